@@ -1,0 +1,29 @@
+// Console of the game: the name is read byte by byte from standard input and
+// the prompts go to standard output. Replaceable in tests.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace console {
+
+constexpr int end_of_input = -1;
+
+// Next byte of standard input (0-255), or end_of_input.
+int read_byte();
+// Writes text to standard output and flushes it, so it shows at once.
+void write(std::string_view text);
+// Empties the console: an ANSI clear when standard output is a terminal,
+// nothing otherwise. Runs no command.
+void clear();
+
+// Test seam: replaces standard input, output and the clear with functions;
+// an empty function restores the real one.
+struct Hooks {
+    std::function<int()> read_byte;
+    std::function<void(std::string_view)> write;
+    std::function<void()> clear;
+};
+Hooks set_hooks(Hooks hooks);  // returns the previous hooks
+
+}  // namespace console

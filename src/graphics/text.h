@@ -1,0 +1,37 @@
+// Text rendering behind settextstyle/textwidth/textheight/outtextxy. Two
+// renderers: the game's embedded DejaVu faces (FreeType) and the fixed-metrics
+// test font of the headless display.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "graphics/display.h"
+
+namespace gfx {
+
+class TextRenderer {
+public:
+    virtual ~TextRenderer() = default;
+    // Box of `text` (Windows-1250 bytes) in `font` (SANS_SERIF_FONT or
+    // SIMPLEX_FONT) at `size` (3-8; others are clamped).
+    virtual int width(int font, int size, std::string_view text) = 0;
+    virtual int height(int font, int size) = 0;  // the same for every text
+    // Paints the box of width(text) x height() with its top-left at (x, y):
+    // background `bg` first, then the glyphs in `fg` (anti-aliased between
+    // the two), clipped to the box and to `target`. Colours are 0x00RRGGBB.
+    virtual void draw(PixelBuffer& target, int x, int y, int font, int size,
+                      std::string_view text, std::uint32_t fg, std::uint32_t bg) = 0;
+};
+
+TextRenderer& embedded_text();  // DejaVu faces built into the executable
+TextRenderer& fixed_text();     // every glyph a filled box (tests)
+
+// Selects the renderer the text functions use; returns the previous one.
+// The default is embedded_text().
+TextRenderer* use_text(TextRenderer* renderer);
+
+// Windows-1250 byte to Unicode code point.
+char32_t cp1250_to_unicode(unsigned char byte);
+
+}  // namespace gfx

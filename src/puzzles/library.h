@@ -1,0 +1,17 @@
+// The puzzle library: six text files in a directory, loaded once at start-up
+// and checked before the window opens.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/state.h"
+
+// Fills `library` from usor.in, mediu.in, greu.in and their solution files
+// usorv.in, mediuv.in, greuv.in in `dir`.
+void citire_fisiere(const std::string& dir = ".");
+
+// Checks the files in `dir` and what citire_fisiere loaded from them: nothing
+// when the library is valid, else one line naming the file, the puzzle (1-10)
+// and the problem.
+std::optional<std::string> check_library(const std::string& dir = ".");

@@ -1,0 +1,12 @@
+// The save file "salvare.in" in the working directory: an unfinished board
+// (board form) or none (short form), and the history of dealt puzzles.
+#pragma once
+
+#include "shell/state.h"
+
+// Writes the board form (with_board) or the short form, atomically.
+void scriere_salvare(bool with_board);
+// Reads the save file; true when it held a board that was taken.
+bool citire_salvare();
+// Brings the stored history (only) into memory; used at start-up.
+void read_stored_history();

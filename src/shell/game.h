@@ -1,0 +1,9 @@
+// The whole life of the game: start-up, the screen flow, the quit sequence.
+#pragma once
+
+// Runs the game and returns the process's exit code.
+int run_game();
+// The screen flow from the title screen until ESC asks to quit.
+void run_flow();
+// Writes the save file as quitting requires, clears and closes the window.
+void quit_sequence();

@@ -1,0 +1,74 @@
+// The game state: every value the screens share, grouped by topic. All of it
+// has static storage and is zero at process start; nothing is allocated while
+// the game runs. Boards are indexed row first: M[row][column], rows and
+// columns 1-9, row 1 at the top.
+#pragma once
+
+#include <cstdint>
+
+using int32 = std::int32_t;
+
+// The board of the game in play.
+struct Board {
+    int32 M[11][11];      // 0 empty, 1-9 a digit; -1 in the frame (rows/columns 0 and 10)
+    int32 copie[11][11];  // the puzzle as dealt: given digit, or 0 where the player fills
+    int32 V[11][11];      // the solution
+    int32 colors[10][10]; // digit colour: YELLOW for a given cell, WHITE otherwise
+    int32 nr;             // cells whose content differs from V; 0 = solved
+    int32 t;              // level: 1 easy, 2 medium, 3 hard
+    int32 timp;           // seconds of play, summed over every stay on the board
+    // This run has dealt a board or read the save file, so the quit sequence
+    // has something of its own to store.
+    bool dealt_or_read;
+};
+
+// The puzzle library, filled once at start-up: [puzzle 0-9][row 1-9][column 1-9].
+struct Library {
+    int32 usor[10][10][10], mediu[10][10][10], greu[10][10][10];
+    int32 usorv[10][10][10], mediuv[10][10][10], greuv[10][10][10];
+    int32 nru[10], nrm[10], nrg[10];  // empty-cell count of each puzzle
+};
+
+// Which puzzles of each level have been dealt since the level's last reset.
+struct History {
+    int32 u[10], m[10], g[10];  // flags: 1 dealt
+    int32 vu, vm, vg;           // counters: how many flags are 1 (0-9)
+};
+
+// The player's name as the name entry left it: typed characters and a '!'.
+struct Player {
+    char sir[82];
+    int32 ltext;
+    char ch;  // last character read (console during the entry, keys on the board)
+};
+
+// The play time split for the winner screen, and its text.
+struct TimeParts {
+    int32 zile, ore, minute, sec;
+    char character[20];
+};
+
+// Screen geometry and scratch values; each screen fills them for itself.
+struct Layout {
+    int32 maxx, maxy;            // the drawing area, set once at start-up
+    int32 dsx, dsy, dix, diy;    // each screen's own meaning
+    int32 dscx, dscy;            // "Greu" on the difficulty screen
+    int32 dax, day;              // the "Înapoi" button at the bottom left
+    int32 aux;                   // spacing of the menu layouts
+    int32 l;                     // side of a board cell
+    int32 poly[8];               // the cursor's highlight quad
+    int32 colorc;                // colour of the board digit being drawn
+    int32 x, y;                  // pointer position; on the board, a digit's origin
+    int32 i, j;                  // loop counters; on the board, cursor column and row
+    int32 v;                     // the result of the screen that returned last
+};
+
+extern Board board;
+extern Library library;
+extern History history;
+extern Player player;
+extern TimeParts time_parts;
+extern Layout layout;
+
+// Puts every value back to zero, as at process start (tests).
+void reset_game_state();
