@@ -1,0 +1,102 @@
+// The board screen's first drawing pass: back button, lines, border, digits.
+#include "board/draw.h"
+
+#include <initializer_list>
+
+#include "board/board.h"
+#include "board/geometry.h"
+#include "board/quad.h"
+#include "graphics/graphics.h"
+
+namespace {
+
+// The back button, drawn yellow, and the board's place; returns the side d.
+int32 lay_out_screen() {
+    setcolor(YELLOW);
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, back_size);
+    const BoardGeometry g =
+        board_geometry(layout.maxx, layout.maxy, textwidth(back_label), textheight(back_label));
+    layout.dax = g.dax;
+    layout.dix = g.dix;
+    layout.day = g.day;
+    layout.diy = g.diy;
+    outtextxy(layout.dax, layout.day, back_label);
+    layout.dsx = g.dsx;
+    layout.dsy = g.dsy;
+    layout.l = g.l;
+    return g.d;
+}
+
+// Lines 7 pixels wide at cell boundaries k, drawn as offsets r - 3 for every k.
+void draw_bands(int32 d, std::initializer_list<int32> ks) {
+    const int32 dsx = layout.dsx, dsy = layout.dsy, l = layout.l;
+    for (int32 r = 0; r <= 6; ++r) {
+        for (int32 k : ks) {
+            line(dsx + k * l + r - 3, dsy, dsx + k * l + r - 3, dsy + d);
+            line(dsx, dsy + k * l + r - 3, dsx + d, dsy + k * l + r - 3);
+        }
+    }
+}
+
+// 11 pixels on every side; the top and bottom strokes also cover the corners.
+void draw_border(int32 d) {
+    const int32 dsx = layout.dsx, dsy = layout.dsy;
+    for (int32 r = 20; r <= 30; ++r) {
+        line(dsx - 10, dsy + 20 - r, dsx + d + 10, dsy + 20 - r);
+        line(dsx + 20 - r, dsy, dsx + 20 - r, dsy + d);
+        line(dsx - 10, dsy + d + r - 20, dsx + d + 10, dsy + d + r - 20);
+        line(dsx + d + r - 20, dsy + d, dsx + d + r - 20, dsy);
+    }
+}
+
+void draw_digits() {
+    set_digit_style();
+    const int32 w = textwidth("2");
+    const int32 h = textheight("2");
+    layout.y = (2 * layout.dsy + layout.l - h) / 2;
+    for (layout.j = 1; layout.j <= 9; ++layout.j) {
+        layout.x = (2 * layout.dsx + layout.l - w) / 2;
+        for (layout.i = 1; layout.i <= 9; ++layout.i) {
+            layout.colorc = board.colors[layout.j][layout.i];
+            scriere_cifre(BLACK, layout.colorc);
+            layout.x += layout.l;
+        }
+        layout.y += layout.l;
+    }
+}
+
+}  // namespace
+
+int32 draw_board() {
+    const int32 d = lay_out_screen();
+    setcolor(grid_colour);
+    draw_bands(d, {1, 2, 4, 5, 7, 8});
+    setcolor(block_colour);
+    draw_bands(d, {3, 6});
+    draw_border(d);
+    cell_quad(layout.dsx, layout.dsy, layout.l, d, 5, 5, layout.poly);
+    draw_digits();
+    return d;
+}
+
+void set_digit_style() {
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, digit_size);
+}
+
+void set_digit_origin() {
+    const TextOrigin o = digit_origin(layout.dsx, layout.dsy, layout.l, textwidth("2"),
+                                      textheight("2"), layout.i, layout.j);
+    layout.x = o.x;
+    layout.y = o.y;
+}
+
+void scriere_cifre(int32 colorp, int32 colorc) {
+    setcolor(colorc);
+    setbkcolor(colorp);
+    const int32 cell = board.M[layout.j][layout.i];
+    if (cell >= 1 && cell <= 9) {
+        const char text[2] = {static_cast<char>('0' + cell), '\0'};
+        outtextxy(layout.x, layout.y, text);
+    }
+    setbkcolor(BLACK);
+}

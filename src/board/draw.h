@@ -1,0 +1,20 @@
+// The board screen's first drawing pass and the drawing of one cell's digit.
+#pragma once
+
+#include "shell/state.h"
+
+inline constexpr const char* back_label = "\xCEnapoi";  // "Înapoi"
+inline constexpr int32 back_size = 6;                   // its SANS_SERIF_FONT size
+inline constexpr int32 digit_size = 5;                  // SANS_SERIF_FONT size of the digits
+inline constexpr int32 grid_colour = 15041331;          // 0xE58333: r 51, g 131, b 229
+inline constexpr int32 block_colour = 6669164;          // 0x65C36C: r 108, g 195, b 101
+
+// Draws the back button and the board with its lines, border and digits on a
+// cleared window, fills the layout's geometry and leaves poly on cell (5, 5).
+// Returns the board's side d, which the cursor needs for the edge cells.
+int32 draw_board();
+
+void set_digit_style();
+// layout.x, layout.y = the digit origin of cell (layout.i, layout.j),
+// measured in the text style currently set.
+void set_digit_origin();

@@ -1,0 +1,21 @@
+// The board screen's layout arithmetic, in int32 and in the order it is defined.
+#include "board/geometry.h"
+
+BoardGeometry board_geometry(int32 maxx, int32 maxy, int32 back_width, int32 back_height) {
+    BoardGeometry g{};
+    g.dax = (maxx * 40) / 1020;
+    g.dix = g.dax + back_width;
+    g.day = maxy - g.dax - 52;
+    g.diy = g.day + back_height;
+    g.dsx = (maxx - 2 * g.day + maxy + 20) / 2;
+    g.dsy = maxy - g.day + 10;
+    g.d = 2 * g.day - maxy - 20;
+    g.l = (g.d + 10) / 9;
+    return g;
+}
+
+TextOrigin digit_origin(int32 dsx, int32 dsy, int32 l, int32 two_width, int32 two_height,
+                        int32 i, int32 j) {
+    return {(2 * dsx + l - two_width) / 2 + (i - 1) * l,
+            (2 * dsy + l - two_height) / 2 + (j - 1) * l};
+}

@@ -1,0 +1,91 @@
+// The board screen: its first drawing, then the play loop until ESC, a win or "Înapoi".
+#include "board/play.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "board/board.h"
+#include "board/cursor.h"
+#include "board/draw.h"
+#include "board/nr_rules.h"
+#include "board/quad.h"
+#include "graphics/clock.h"
+#include "graphics/graphics.h"
+#include "screens/button.h"
+
+namespace {
+
+// The cursor's quad, still in poly, in green with the cell's new content on it.
+void paint_green_quad() {
+    setcolor(GREEN);
+    setfillstyle(SOLID_FILL, GREEN);
+    fillpoly(4, layout.poly);
+}
+
+}  // namespace
+
+bool enter_digit(int32 n) {
+    const int32 i = layout.i, j = layout.j;
+    const CellChange change = enter_rule(n, board.M[j][i], board.copie[j][i], board.V[j][i]);
+    if (!change.accepted) return false;
+    board.nr += change.nr_change;
+    board.M[j][i] = change.value;
+    set_digit_style();
+    set_digit_origin();
+    layout.colorc = WHITE;
+    paint_green_quad();
+    scriere_cifre(GREEN, layout.colorc);
+    return board.nr == 0;
+}
+
+void erase_digit(int32 d) {
+    const int32 i = layout.i, j = layout.j;
+    const CellChange change = erase_rule(board.M[j][i], board.copie[j][i], board.V[j][i]);
+    if (!change.accepted) return;
+    board.nr += change.nr_change;
+    board.M[j][i] = change.value;
+    cell_quad(layout.dsx, layout.dsy, layout.l, d, i, j, layout.poly);
+    paint_green_quad();
+}
+
+int32 play_pass(int32 d) {
+    if (kbhit() == 0) {
+        const TextButton back{back_label, layout.dax, layout.day, layout.dix, layout.diy, back_size};
+        return button_pass({&back, 1}, true) == 1 ? 2 : -1;
+    }
+    player.ch = static_cast<char>(getch());
+    const auto ch = static_cast<signed char>(player.ch);
+    if (ch == 27) return 0;
+    if (ch == '0') {
+        erase_digit(d);
+        return -1;
+    }
+    if (ch >= '1' && ch <= '9') return enter_digit(ch - '0') ? 1 : -1;
+    if (ch == 0) {
+        player.ch = static_cast<char>(getch());
+        move_cursor(static_cast<signed char>(player.ch), d);
+    }
+    delay(10);
+    return -1;
+}
+
+// A stay adds its whole seconds, never a negative amount, and timp stops at
+// the largest int32 rather than wrapping.
+int32 leave_board(int32 c, std::int64_t start) {
+    constexpr std::int64_t most = std::numeric_limits<int32>::max();
+    const std::int64_t end = game_clock::now_seconds();
+    const std::int64_t stay = std::clamp<std::int64_t>(end - start, 0, most);
+    time_parts.sec = static_cast<int32>(stay);
+    board.timp = static_cast<int32>(std::min(std::int64_t{board.timp} + stay, most));
+    layout.v = c;
+    return c;
+}
+
+int32 joc() {
+    const int32 d = draw_board();
+    start_cursor();
+    const std::int64_t start = game_clock::now_seconds();
+    int32 c = -1;
+    while (c < 0) c = play_pass(d);
+    return leave_board(c, start);
+}
