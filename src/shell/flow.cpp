@@ -1,0 +1,116 @@
+// The screen flow: which screen follows which, from the title screen until
+// ESC on any screen asks to quit. Each state below is one screen; it does
+// what the player's choice there asks and names the screen that comes next.
+#include "board/board.h"
+#include "graphics/graphics.h"
+#include "puzzles/save_file.h"
+#include "puzzles/selection.h"
+#include "screens/button.h"
+#include "screens/screens.h"
+#include "shell/game.h"
+#include "shell/state.h"
+
+namespace {
+
+enum class Screen { title, instructions, game_choice, difficulty, resume, board, winner, quit };
+
+// Every way back to the title screen draws it afresh, which also puts back
+// the label sizes that its buttons are tested against.
+Screen back_to_title() {
+    cleardevice();
+    interfata();
+    return Screen::title;
+}
+
+Screen title() {
+    switch (button_loop(title_buttons(), true)) {
+    case 1:  // "Start joc"
+        return Screen::game_choice;
+    case 2:  // "Instructiuni"
+        cleardevice();
+        instructiuni();
+        return Screen::instructions;
+    default:
+        return Screen::quit;
+    }
+}
+
+Screen instructions() {
+    if (button_loop(instructions_button(), true) == 0) return Screen::quit;
+    return back_to_title();
+}
+
+Screen game_choice() {
+    cleardevice();
+    layout.v = alegere_joc();
+    switch (layout.v) {
+    case 1: return Screen::difficulty;   // "Joc nou"
+    case 2: return Screen::resume;       // "Joc anterior"
+    case 3: return back_to_title();      // "Înapoi"
+    default: return Screen::quit;
+    }
+}
+
+Screen difficulty() {
+    cleardevice();
+    layout.v = alegere_dificultate();
+    switch (layout.v) {
+    case 1:
+    case 2:
+    case 3: {
+        // Only a chosen level replaces the board in memory: backing out of
+        // this screen leaves the old board's play time as it was.
+        const int32 level = layout.v;
+        board.timp = 0;
+        joc_nou(level);
+        return Screen::board;
+    }
+    case 4: return Screen::game_choice;  // "Înapoi"
+    default: return Screen::quit;
+    }
+}
+
+// "Joc anterior": the stored board, or the game-choice screen again when the
+// file holds none (nothing is said about it).
+Screen resume() {
+    return citire_salvare() ? Screen::board : Screen::game_choice;
+}
+
+Screen board_screen() {
+    cleardevice();
+    layout.v = joc();
+    switch (layout.v) {
+    case 1:  // solved: the winner screen clears the window and saves itself
+        castigator();
+        return Screen::winner;
+    case 2:  // "Înapoi": the board is stored and stays in memory
+        scriere_salvare(true);
+        return back_to_title();
+    default:  // ESC: the quit sequence stores the unfinished board
+        return Screen::quit;
+    }
+}
+
+Screen winner() {
+    // winner_button() sets dax, day and the size-6 style the loop keeps.
+    if (button_loop(winner_button(), false) == 0) return Screen::quit;
+    return back_to_title();
+}
+
+}  // namespace
+
+void run_flow() {
+    Screen screen = Screen::title;  // the start-up has drawn it
+    while (screen != Screen::quit) {
+        switch (screen) {
+        case Screen::title: screen = title(); break;
+        case Screen::instructions: screen = instructions(); break;
+        case Screen::game_choice: screen = game_choice(); break;
+        case Screen::difficulty: screen = difficulty(); break;
+        case Screen::resume: screen = resume(); break;
+        case Screen::board: screen = board_screen(); break;
+        case Screen::winner: screen = winner(); break;
+        case Screen::quit: break;
+        }
+    }
+}

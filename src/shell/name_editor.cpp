@@ -1,0 +1,162 @@
+// The name entry's line editor: the editing codes, the 80-character limit,
+// and the translation of a terminal's cursor keys into those codes.
+#include "shell/name_editor.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int end_of_input = -1;
+constexpr int line_feed = 10;
+constexpr int backspace = 8;
+constexpr int esc = 27;
+constexpr int del = 127;
+
+// The codes that follow a 0: the cursor keys of a PC keyboard.
+constexpr int code_up = 72;
+constexpr int code_left = 75;
+constexpr int code_right = 77;
+constexpr int code_down = 80;
+
+bool in(int byte, int low, int high) { return low <= byte && byte <= high; }
+
+}  // namespace
+
+bool NameEditor::feed(int byte) {
+    if (ended_) return true;
+    if (byte == end_of_input) {
+        // Input that stops without a line feed ends the entry all the same.
+        ended_ = true;
+        return true;
+    }
+    decode(byte);
+    return ended_;
+}
+
+void NameEditor::finish() {
+    sir_[ltext_] = '!';
+    ltext_ += 1;
+}
+
+// A terminal sends its cursor keys as ESC [ A..D or ESC O A..D; they become
+// the pairs 0 72/80/77/75 that the editor knows. Every other escape sequence
+// is dropped whole so none of it lands in the name:
+//   ESC [ {0x20-0x3F} one final 0x40-0x7E   (control sequence)
+//   ESC O one final 0x40-0x7E               (keypad and function keys)
+//   ESC {0x20-0x2F} one final 0x30-0x7E     (Alt+key and the like)
+// A byte that cannot continue the sequence ends it and is then read as any
+// other byte, so a line feed always ends the entry and ESC ESC starts afresh.
+void NameEditor::decode(int byte) {
+    switch (escape_) {
+    case Escape::none:
+        if (byte == esc) {
+            escape_ = Escape::esc;
+            return;
+        }
+        edit(byte);
+        return;
+    case Escape::esc:
+        if (byte == '[') {
+            escape_ = Escape::csi;
+            csi_plain_ = true;
+            return;
+        }
+        if (byte == 'O') {
+            escape_ = Escape::ss3;
+            return;
+        }
+        if (in(byte, 0x20, 0x2F)) {
+            escape_ = Escape::esc_intermediate;
+            return;
+        }
+        escape_ = Escape::none;
+        if (!in(byte, 0x30, 0x7E)) decode(byte);
+        return;
+    case Escape::esc_intermediate:
+        if (in(byte, 0x20, 0x2F)) return;
+        escape_ = Escape::none;
+        if (!in(byte, 0x30, 0x7E)) decode(byte);
+        return;
+    case Escape::csi:
+        if (in(byte, 0x20, 0x3F)) {
+            csi_plain_ = false;  // ESC [ 1 ; 5 D and such: not a bare cursor key
+            return;
+        }
+        escape_ = Escape::none;
+        if (in(byte, 0x40, 0x7E)) {
+            if (csi_plain_) cursor_key(byte);
+            return;
+        }
+        decode(byte);
+        return;
+    case Escape::ss3:
+        escape_ = Escape::none;
+        if (in(byte, 0x40, 0x7E)) {
+            cursor_key(byte);
+            return;
+        }
+        decode(byte);
+        return;
+    }
+}
+
+void NameEditor::cursor_key(int final_byte) {
+    int code = 0;
+    switch (final_byte) {
+    case 'A': code = code_up; break;
+    case 'B': code = code_down; break;
+    case 'C': code = code_right; break;
+    case 'D': code = code_left; break;
+    default: return;  // another key: dropped
+    }
+    edit(0);
+    edit(code);
+}
+
+// One byte of the editing table. A typed character always goes to the end of
+// the name; the editing position only says where backspace and delete remove.
+void NameEditor::edit(int byte) {
+    if (after_zero_) {
+        // Only this byte decides; whatever it is, it is not read again below,
+        // but a line feed still ends the entry.
+        after_zero_ = false;
+        if (byte == code_up) {
+            std::memset(sir_, 0, sizeof sir_);
+            ltext_ = 0;
+            i_ = 0;
+        } else if (byte == code_left) {
+            if (i_ > 0) i_ -= 1;
+        } else if (byte == code_right) {
+            if (i_ < ltext_) i_ += 1;
+        }
+        if (byte == line_feed) ended_ = true;
+        return;
+    }
+    if (byte == line_feed) {
+        ended_ = true;
+    } else if (in(byte, 32, 126)) {
+        // Past the 80th character the name is full: more are dropped.
+        if (ltext_ < max_typed) {
+            sir_[ltext_] = static_cast<char>(byte);
+            ltext_ += 1;
+            i_ += 1;
+        }
+    } else if (byte == backspace) {
+        if (i_ > 0) {
+            remove_at(i_ - 1);
+            i_ -= 1;
+        }
+    } else if (byte == del) {
+        if (i_ < ltext_) remove_at(i_);
+    } else if (byte == 0) {
+        after_zero_ = true;
+    }
+    // 1-7, 9, 11-31 and 128-255: ignored, the name holds ASCII only.
+}
+
+// Removes one character; the rest moves left and the end becomes 0 again.
+void NameEditor::remove_at(int32 index) {
+    std::memmove(sir_ + index, sir_ + index + 1, static_cast<std::size_t>(ltext_ - index - 1));
+    ltext_ -= 1;
+    sir_[ltext_] = 0;
+}

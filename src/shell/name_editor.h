@@ -1,0 +1,39 @@
+// The name entry's line editor: takes the bytes of standard input one at a
+// time and keeps the name and the editing position. No console involved, so
+// it can be driven byte by byte.
+#pragma once
+
+#include "shell/state.h"
+
+class NameEditor {
+public:
+    static constexpr int32 max_typed = 80;  // room for the '!' and the zero behind
+
+    // Takes the next byte (0-255) or console::end_of_input. Returns true once
+    // the entry has ended: a line feed, or the end of the input.
+    bool feed(int byte);
+    // Appends the '!' that every name ends with.
+    void finish();
+
+    const char* sir() const { return sir_; }
+    int32 ltext() const { return ltext_; }
+    int32 position() const { return i_; }  // 0 before the first character
+    bool ended() const { return ended_; }
+
+private:
+    // Where a terminal escape sequence stands, if one is being read.
+    enum class Escape { none, esc, esc_intermediate, csi, ss3 };
+
+    void decode(int byte);
+    void cursor_key(int final_byte);
+    void edit(int byte);
+    void remove_at(int32 index);
+
+    char sir_[82] = {};
+    int32 ltext_ = 0;
+    int32 i_ = 0;
+    bool after_zero_ = false;  // a 0 came: the next byte is a cursor code
+    bool ended_ = false;
+    Escape escape_ = Escape::none;
+    bool csi_plain_ = true;    // no parameter or intermediate byte seen yet
+};
