@@ -1,0 +1,179 @@
+// The software canvas: palette, clipped lines, filled polygons, changed areas.
+#include "graphics/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace gfx {
+
+namespace {
+
+constexpr std::uint32_t kPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// Past this many changed rectangles the list becomes their bounding box.
+constexpr std::size_t kMaxDirty = 16;
+
+Rect bounding(const Rect& a, const Rect& b) {
+    int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
+    int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A pixel column (or row) index from a real coordinate, kept inside int.
+int clamp_to_int(double v) {
+    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+}  // namespace
+
+std::uint32_t color_rgb(int color) {
+    if (color >= 0 && color < 16) return kPalette[color];
+    auto packed = static_cast<std::uint32_t>(color);
+    std::uint32_t r = packed & 0xFF, g = (packed >> 8) & 0xFF, b = (packed >> 16) & 0xFF;
+    return (r << 16) | (g << 8) | b;
+}
+
+void Canvas::attach(PixelBuffer buffer) {
+    buffer_ = buffer;
+    dirty_.clear();
+}
+
+void Canvas::touch(int x, int y, int w, int h) {
+    if (!attached() || w <= 0 || h <= 0) return;
+    // 64-bit so that far-off rectangles cannot overflow while clipping.
+    std::int64_t x1 = std::max<std::int64_t>(x, 0), y1 = std::max<std::int64_t>(y, 0);
+    std::int64_t x2 = std::min<std::int64_t>(std::int64_t{x} + w, buffer_.width);
+    std::int64_t y2 = std::min<std::int64_t>(std::int64_t{y} + h, buffer_.height);
+    if (x1 >= x2 || y1 >= y2) return;
+    Rect r{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+           static_cast<int>(y2 - y1)};
+    for (const Rect& d : dirty_)
+        if (contains(d, r)) return;
+    dirty_.push_back(r);
+    if (dirty_.size() > kMaxDirty) {
+        Rect all = dirty_.front();
+        for (const Rect& d : dirty_) all = bounding(all, d);
+        dirty_.assign(1, all);
+    }
+}
+
+void Canvas::clear(std::uint32_t rgb) {
+    if (!attached()) return;
+    for (int y = 0; y < buffer_.height; ++y) {
+        std::uint32_t* row = buffer_.pixels + static_cast<std::size_t>(y) * buffer_.pitch;
+        std::fill(row, row + buffer_.width, rgb);
+    }
+    dirty_.assign(1, Rect{0, 0, buffer_.width, buffer_.height});
+}
+
+void Canvas::line(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
+    if (!attached()) return;
+    // Walk the major axis one pixel a step; the minor offset at step k is
+    // round(k * minor / major), halves away from the start point.
+    const bool x_major = std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
+    const std::int64_t a1 = x_major ? x1 : y1, a2 = x_major ? x2 : y2;
+    const std::int64_t b1 = x_major ? y1 : x1, b2 = x_major ? y2 : x2;
+    const std::int64_t a_len = x_major ? buffer_.width : buffer_.height;
+    const std::int64_t b_len = x_major ? buffer_.height : buffer_.width;
+    const std::int64_t da = std::llabs(a2 - a1), db = std::llabs(b2 - b1);
+    const std::int64_t sa = a2 >= a1 ? 1 : -1, sb = b2 >= b1 ? 1 : -1;
+
+    // Steps whose major coordinate lies on the canvas.
+    std::int64_t kmin = 0, kmax = da;
+    if (sa > 0) {
+        kmin = std::max<std::int64_t>(kmin, -a1);
+        kmax = std::min<std::int64_t>(kmax, a_len - 1 - a1);
+    } else {
+        kmin = std::max<std::int64_t>(kmin, a1 - (a_len - 1));
+        kmax = std::min<std::int64_t>(kmax, a1);
+    }
+    if (kmin > kmax) return;
+
+    // Offset and remainder of (2 k db + da) / (2 da) at kmin, then stepped.
+    const std::int64_t den = 2 * std::max<std::int64_t>(da, 1);
+    const auto num = static_cast<__int128>(2) * kmin * db + da;
+    std::int64_t off = static_cast<std::int64_t>(num / den);
+    std::int64_t rem = static_cast<std::int64_t>(num % den);
+
+    int lo_x = buffer_.width, lo_y = buffer_.height, hi_x = -1, hi_y = -1;
+    for (std::int64_t k = kmin; k <= kmax; ++k) {
+        const std::int64_t a = a1 + sa * k, b = b1 + sb * off;
+        if (b >= 0 && b < b_len) {
+            const int px = static_cast<int>(x_major ? a : b), py = static_cast<int>(x_major ? b : a);
+            put(px, py, rgb);
+            lo_x = std::min(lo_x, px), hi_x = std::max(hi_x, px);
+            lo_y = std::min(lo_y, py), hi_y = std::max(hi_y, py);
+        }
+        rem += 2 * db;
+        if (rem >= den) rem -= den, ++off;
+    }
+    if (hi_x >= 0) touch(lo_x, lo_y, hi_x - lo_x + 1, hi_y - lo_y + 1);
+}
+
+void Canvas::fill_span(int y, int x1, int x2, std::uint32_t rgb) {
+    if (y < 0 || y >= buffer_.height) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, buffer_.width - 1);
+    if (x1 > x2) return;
+    std::uint32_t* row = buffer_.pixels + static_cast<std::size_t>(y) * buffer_.pitch;
+    std::fill(row + x1, row + x2 + 1, rgb);
+}
+
+void Canvas::fill_interior(int count, const int* points, std::uint32_t rgb) {
+    int ymin = points[1], ymax = points[1];
+    for (int i = 1; i < count; ++i) {
+        ymin = std::min(ymin, points[2 * i + 1]);
+        ymax = std::max(ymax, points[2 * i + 1]);
+    }
+    // Rows whose centre y + 0.5 lies strictly between the extreme vertices.
+    const int first = std::max(ymin, 0);
+    const int last = static_cast<int>(std::min<std::int64_t>(std::int64_t{ymax} - 1, buffer_.height - 1));
+    std::vector<double> xs;
+    for (int y = first; y <= last; ++y) {
+        const double yc = y + 0.5;
+        xs.clear();
+        for (int i = 0; i < count; ++i) {
+            const int j = (i + 1) % count;
+            const double xa = points[2 * i], ya = points[2 * i + 1];
+            const double xb = points[2 * j], yb = points[2 * j + 1];
+            if ((ya < yc) != (yb < yc)) xs.push_back(xa + (yc - ya) * (xb - xa) / (yb - ya));
+        }
+        std::sort(xs.begin(), xs.end());
+        // Pixels whose centre x + 0.5 lies in [left, right).
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const int from = clamp_to_int(std::ceil(xs[k] - 0.5));
+            const int to = clamp_to_int(std::ceil(xs[k + 1] - 0.5) - 1);
+            fill_span(y, from, to, rgb);
+        }
+    }
+}
+
+void Canvas::fill_poly(int count, const int* points, std::uint32_t fill, std::uint32_t outline) {
+    if (!attached() || count <= 0 || points == nullptr) return;
+    if (count >= 3) {
+        fill_interior(count, points, fill);
+        int x1 = points[0], y1 = points[1], x2 = x1, y2 = y1;
+        for (int i = 1; i < count; ++i) {
+            x1 = std::min(x1, points[2 * i]), x2 = std::max(x2, points[2 * i]);
+            y1 = std::min(y1, points[2 * i + 1]), y2 = std::max(y2, points[2 * i + 1]);
+        }
+        const std::int64_t w = std::int64_t{x2} - x1 + 1, h = std::int64_t{y2} - y1 + 1;
+        touch(x1, y1, static_cast<int>(std::min<std::int64_t>(w, 2147483647)),
+              static_cast<int>(std::min<std::int64_t>(h, 2147483647)));
+    }
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        line(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], outline);
+    }
+}
+
+}  // namespace gfx

@@ -1,0 +1,92 @@
+// The window, drawing and text functions of graphics.h.
+#include <algorithm>
+#include <string_view>
+
+#include "graphics/graphics.h"
+#include "graphics/layer.h"
+
+using gfx::layer;
+
+namespace {
+
+gfx::Size screen() {
+    gfx::Display* display = layer().display;
+    return display != nullptr ? display->screen_size() : gfx::Size{};
+}
+
+std::string_view view(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
+
+}  // namespace
+
+// ---- Window ----------------------------------------------------------------
+
+int getmaxwidth() { return screen().width - 2; }
+int getmaxheight() { return screen().height - 25; }
+
+int initwindow(int width, int height, const char* title, int, int, bool, bool) {
+    gfx::Layer& l = layer();
+    if (l.display == nullptr) return 0;
+    if (l.open) closegraph(-2);
+    l.canvas.attach(l.display->open(std::max(width, 1), std::max(height, 1),
+                                    title != nullptr ? title : ""));
+    l.open = true;
+    l.color = WHITE;
+    l.bkcolor = BLACK;
+    l.fillcolor = WHITE;
+    l.font = SANS_SERIF_FONT;
+    l.charsize = 3;
+    gfx::reset_input();
+    l.canvas.clear(gfx::color_rgb(BLACK));
+    gfx::present_changes();
+    return 1;
+}
+
+void setcurrentwindow(int) {}
+
+void closegraph(int) {
+    gfx::Layer& l = layer();
+    if (!l.open) return;
+    gfx::present_changes();
+    l.display->close();
+    l.open = false;
+    l.canvas.attach({});
+}
+
+// ---- Drawing ---------------------------------------------------------------
+
+void cleardevice() { layer().canvas.clear(gfx::color_rgb(layer().bkcolor)); }
+void setcolor(int color) { layer().color = color; }
+void setbkcolor(int color) { layer().bkcolor = color; }
+void setfillstyle(int, int color) { layer().fillcolor = color; }
+
+void line(int x1, int y1, int x2, int y2) {
+    layer().canvas.line(x1, y1, x2, y2, gfx::color_rgb(layer().color));
+}
+
+void fillpoly(int numpoints, const int* points) {
+    gfx::Layer& l = layer();
+    l.canvas.fill_poly(numpoints, points, gfx::color_rgb(l.fillcolor), gfx::color_rgb(l.color));
+}
+
+// ---- Text ------------------------------------------------------------------
+
+void settextstyle(int font, int, int charsize) {
+    layer().font = font;
+    layer().charsize = charsize;
+}
+
+int textwidth(const char* text) {
+    return gfx::current_text().width(layer().font, layer().charsize, view(text));
+}
+
+int textheight(const char*) { return gfx::current_text().height(layer().font, layer().charsize); }
+
+void outtextxy(int x, int y, const char* text) {
+    gfx::Layer& l = layer();
+    if (!l.open) return;
+    gfx::TextRenderer& renderer = gfx::current_text();
+    const std::string_view s = view(text);
+    renderer.draw(l.canvas.buffer(), x, y, l.font, l.charsize, s, gfx::color_rgb(l.color),
+                  gfx::color_rgb(l.bkcolor));
+    l.canvas.touch(x, y, renderer.width(l.font, l.charsize, s), renderer.height(l.font, l.charsize));
+}

@@ -1,0 +1,55 @@
+// The headless back end: canvas memory, scripted input, virtual time.
+#include "graphics/headless/headless_display.h"
+
+#include <algorithm>
+
+#include "graphics/headless/headless.h"
+
+namespace headless {
+
+HeadlessDisplay::HeadlessDisplay(int width, int height)
+    : screen_{width, height},
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+gfx::PixelBuffer HeadlessDisplay::open(int width, int height, const char*) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    open_ = true;
+    return {pixels_.data(), width_, height_, width_};
+}
+
+void HeadlessDisplay::pump(gfx::InputState& input, bool wait) {
+    if (!wait) return;  // nothing arrives unless the game waits
+    ++waits;
+    if (script.empty()) throw ScriptEnded();
+    // Checks and clock steps run at once; the first input event ends the wait.
+    while (!script.empty()) {
+        Step step = std::move(script.front());
+        script.pop_front();
+        switch (step.kind) {
+        case Step::Kind::check:
+            step.check();
+            break;
+        case Step::Kind::seconds:
+            seconds_passed += step.seconds;
+            break;
+        case Step::Kind::keys:
+            input.keys.insert(input.keys.end(), step.codes.begin(), step.codes.end());
+            return;
+        case Step::Kind::move:
+            input.mouse_x = step.x;
+            input.mouse_y = step.y;
+            return;
+        case Step::Kind::press:
+            input.left_press = true;
+            return;
+        }
+    }
+}
+
+void HeadlessDisplay::sleep_ms(int milliseconds) { delayed_ms += std::max(milliseconds, 0); }
+
+}  // namespace headless

@@ -1,0 +1,55 @@
+// The headless back end: an in-memory pixel buffer, input from a script of
+// steps run one event at a time whenever the game waits, and a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "graphics/display.h"
+
+namespace headless {
+
+struct Step {
+    enum class Kind { keys, move, press, seconds, check };
+    explicit Step(Kind k) : kind(k) {}
+    Kind kind;
+    std::vector<std::int8_t> codes;  // keys: pushed together as one event
+    int x = 0, y = 0;                // move
+    int seconds = 0;                 // seconds
+    std::function<void()> check;     // check
+};
+
+class HeadlessDisplay final : public gfx::Display {
+public:
+    HeadlessDisplay(int width, int height);
+
+    gfx::Size screen_size() override { return screen_; }
+    gfx::PixelBuffer open(int width, int height, const char* title) override;
+    void close() override { open_ = false; }
+    void present(const gfx::Rect*, int) override { ++presents_; }
+    void pump(gfx::InputState& input, bool wait) override;
+    void sleep_ms(int milliseconds) override;
+
+    std::deque<Step> script;
+    std::int64_t start_seconds = 0;
+    std::int64_t seconds_passed = 0;
+    std::int64_t delayed_ms = 0;
+    int waits = 0;
+
+    std::int64_t now() const { return start_seconds + seconds_passed + delayed_ms / 1000; }
+    bool is_open() const { return open_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::uint32_t* pixels() const { return pixels_.data(); }
+
+private:
+    gfx::Size screen_;
+    int width_, height_;
+    std::vector<std::uint32_t> pixels_;
+    bool open_ = false;
+    int presents_ = 0;
+};
+
+}  // namespace headless
