@@ -1,0 +1,100 @@
+// Loads the six puzzle library files into the game state.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "puzzles/library.h"
+#include "puzzles/library_files.h"
+#include "puzzles/number_reader.h"
+
+namespace library_files {
+
+const char* const level_names[3] = {"usor.in", "mediu.in", "greu.in"};
+const char* const solution_names[3] = {"usorv.in", "mediuv.in", "greuv.in"};
+
+namespace {
+
+void note(FileReport& report, const NumberReader& reader) {
+    report.numbers = reader.count();
+    report.read_error = reader.read_error();
+    report.read_errno = reader.error_number();
+    report.ended = reader.ended();
+}
+
+std::FILE* open_file(const std::string& dir, const char* name, FileReport& report) {
+    std::string path = dir + "/" + name;
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    report.opened = file != nullptr;
+    report.open_error = file != nullptr ? 0 : errno;
+    return file;
+}
+
+void close_files(std::FILE* files[3]) {
+    for (int k = 0; k < 3; ++k) {
+        if (files[k] != nullptr) std::fclose(files[k]);
+        files[k] = nullptr;
+    }
+}
+
+}  // namespace
+
+void read_levels(Library& lib, std::FILE* const files[3], FileReport reports[3]) {
+    NumberReader citire1(files[0]), citire2(files[1]), citire3(files[2]);
+    for (int p = 0; p < 10; ++p) {
+        citire1.read(lib.nru[p]);
+        citire2.read(lib.nrm[p]);
+        citire3.read(lib.nrg[p]);
+        for (int r = 1; r <= 9; ++r) {
+            for (int c = 1; c <= 9; ++c) {
+                citire1.read(lib.usor[p][r][c]);
+                citire2.read(lib.mediu[p][r][c]);
+                citire3.read(lib.greu[p][r][c]);
+            }
+        }
+    }
+    note(reports[0], citire1);
+    note(reports[1], citire2);
+    note(reports[2], citire3);
+}
+
+void read_solutions(Library& lib, std::FILE* const files[3], FileReport reports[3]) {
+    NumberReader citire1(files[0]), citire2(files[1]), citire3(files[2]);
+    for (int p = 0; p < 10; ++p) {
+        for (int r = 1; r <= 9; ++r) {
+            for (int c = 1; c <= 9; ++c) {
+                citire1.read(lib.usorv[p][r][c]);
+                citire2.read(lib.mediuv[p][r][c]);
+                citire3.read(lib.greuv[p][r][c]);
+            }
+        }
+    }
+    note(reports[0], citire1);
+    note(reports[1], citire2);
+    note(reports[2], citire3);
+}
+
+LoadReport load_library(Library& lib, const std::string& dir) {
+    LoadReport report;
+    std::FILE* files[3];
+    for (int k = 0; k < 3; ++k) files[k] = open_file(dir, level_names[k], report.level[k]);
+    read_levels(lib, files, report.level);
+    close_files(files);
+    for (int k = 0; k < 3; ++k) files[k] = open_file(dir, solution_names[k], report.solution[k]);
+    read_solutions(lib, files, report.solution);
+    close_files(files);
+    return report;
+}
+
+}  // namespace library_files
+
+void citire_fisiere(const std::string& dir) {
+    library_files::load_library(library, dir);
+}
+
+std::optional<std::string> check_library(const std::string& dir) {
+    static Library loaded;  // 24 kB: kept off the stack
+    loaded = Library{};
+    library_files::LoadReport report = library_files::load_library(loaded, dir);
+    return library_files::check_loaded(loaded, report);
+}

@@ -1,0 +1,47 @@
+// The loader of the puzzle library seen from inside: which files it read, how
+// far, and the check of what it loaded.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "shell/state.h"
+
+namespace library_files {
+
+constexpr int32 level_numbers = 820;     // 10 records of a count and 81 cells
+constexpr int32 solution_numbers = 810;  // 10 records of 81 cells
+
+// The file names of the three levels, easy first.
+extern const char* const level_names[3];
+extern const char* const solution_names[3];
+
+// What one file gave the loader.
+struct FileReport {
+    bool opened = false;
+    int open_error = 0;  // errno when it could not be opened
+    bool read_error = false;
+    int read_errno = 0;
+    bool ended = false;  // reading stopped at the end of the file (else at a non-number)
+    int32 numbers = 0;   // numbers read, at most the file's 820 or 810
+};
+
+struct LoadReport {
+    FileReport level[3];
+    FileReport solution[3];
+};
+
+// Read the three level streams, or the three solution streams, in lock step
+// into `lib`, easy first; a null stream gives no numbers. Only the counts of
+// `reports` are filled.
+void read_levels(Library& lib, std::FILE* const files[3], FileReport reports[3]);
+void read_solutions(Library& lib, std::FILE* const files[3], FileReport reports[3]);
+
+// Opens the six files in `dir` and reads them into `lib`.
+LoadReport load_library(Library& lib, const std::string& dir);
+
+// The first problem of a loaded library, as one line; nothing when it is valid.
+std::optional<std::string> check_loaded(const Library& lib, const LoadReport& report);
+
+}  // namespace library_files

@@ -1,0 +1,39 @@
+// Reads decimal integers from a text stream the way "%d" does, for the
+// library and save files.
+#pragma once
+
+#include <cstdio>
+
+#include "shell/state.h"
+
+// Each read skips any whitespace, takes an optional sign and the digits that
+// follow, and stops at the first character that is not a digit. A read that
+// finds no number stores nothing, and every later read of the same stream
+// finds nothing either. A number too large for an int32 is held at the
+// nearest int32 value.
+class NumberReader {
+public:
+    explicit NumberReader(std::FILE* stream) : stream_(stream) {}
+
+    // Stores the next number in `out` and returns true, or leaves `out` as it
+    // was and returns false.
+    bool read(int32& out);
+
+    int32 count() const { return count_; }       // numbers read so far
+    bool failed() const { return failed_; }      // a read has found no number
+    bool ended() const { return ended_; }        // ...because the stream had ended
+    // The stream reported an error (not just its end); error_number() is the
+    // errno it left.
+    bool read_error() const { return read_error_; }
+    int error_number() const { return error_number_; }
+
+private:
+    int next_byte();
+
+    std::FILE* stream_;
+    int32 count_ = 0;
+    bool failed_ = false;
+    bool ended_ = false;
+    bool read_error_ = false;
+    int error_number_ = 0;
+};

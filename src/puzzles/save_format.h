@@ -1,0 +1,48 @@
+// The save file's text seen from inside: what a read found, the checks that
+// decide whether it is taken, and the exact text the writer produces.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "shell/state.h"
+
+namespace save_format {
+
+constexpr const char* file_name = "salvare.in";
+constexpr std::size_t max_text = 8192;  // 361 numbers of at most 12 characters, and line ends
+
+// The board part of a save file, rows and columns 1-9 in use.
+struct StoredBoard {
+    int32 M[10][10], copie[10][10], V[10][10], colors[10][10];
+    int32 nr, timp, t;
+};
+
+// Everything one read of a save file found.
+struct SaveContents {
+    bool has_flag = false;  // the first number could be read
+    int32 flag = 0;         // 0: short form; anything else: board form
+    bool board_complete = false;
+    StoredBoard board{};
+    bool history_complete = false;  // all 33 history numbers were there
+    History history{};
+};
+
+// Reads a save file front to back as the game reads it: the first number,
+// the 327 board numbers when it is not 0, then the 33 history numbers.
+void read_save(std::FILE* stream, SaveContents& contents);
+
+// Why a complete board part cannot be resumed, or nothing when it can.
+std::optional<std::string> board_problem(const StoredBoard& stored);
+
+// Restores the history invariant: each counter becomes the number of its
+// flags that are 1, and a level whose ten flags are all 1 is cleared.
+void repair_history(History& h);
+
+// The save file's text for the game state in memory, board form or short
+// form; returns its length (at most max_text).
+std::size_t format_save(char (&text)[max_text], bool with_board);
+
+}  // namespace save_format

@@ -1,0 +1,126 @@
+// talvenorix-puzzles: makes the game's puzzle library and checks library files
+// with the same check the game runs at start-up.
+//
+//   talvenorix-puzzles generate DIR [--seed N]   write the six files into DIR
+//   talvenorix-puzzles check DIR                 the game's own check
+//   talvenorix-puzzles verify DIR                the check, and every puzzle has
+//                                                one solution and its level's rating
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "level_maker.h"
+#include "puzzles/library.h"
+#include "puzzles/library_files.h"
+
+namespace {
+
+constexpr unsigned default_seed = 1250;
+
+int usage() {
+    std::fputs("usage: talvenorix-puzzles generate DIR [--seed N]\n"
+               "       talvenorix-puzzles check DIR\n"
+               "       talvenorix-puzzles verify DIR\n",
+               stderr);
+    return 2;
+}
+
+bool write_level(const std::string& dir, int k, const tool::Level& level) {
+    std::string level_path = dir + "/" + library_files::level_names[k];
+    std::string solution_path = dir + "/" + library_files::solution_names[k];
+    std::FILE* puzzles = std::fopen(level_path.c_str(), "w");
+    std::FILE* solutions = std::fopen(solution_path.c_str(), "w");
+    bool ok = puzzles != nullptr && solutions != nullptr;
+    for (const tool::Puzzle& puzzle : level) {
+        if (!ok) break;
+        std::fprintf(puzzles, "%d\n", 81 - tool::givens(puzzle.cells));
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                auto cell = static_cast<std::size_t>(r * 9 + c);
+                std::fprintf(puzzles, c < 8 ? "%d " : "%d\n", puzzle.cells[cell]);
+                std::fprintf(solutions, c < 8 ? "%d " : "%d\n", puzzle.solution[cell]);
+            }
+        }
+    }
+    if (puzzles != nullptr) ok = std::fclose(puzzles) == 0 && ok;
+    if (solutions != nullptr) ok = std::fclose(solutions) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "cannot write %s or %s\n", level_path.c_str(), solution_path.c_str());
+    return ok;
+}
+
+int generate(const std::string& dir, unsigned seed) {
+    std::srand(seed);  // qqwing draws from rand()
+    std::vector<tool::Cells> taken;
+    for (int k = 0; k < 3; ++k) {
+        tool::Level level = tool::make_level(tool::recipes[k], taken);
+        if (!write_level(dir, k, level)) return 1;
+        std::printf("%s:", tool::recipes[k].name);
+        for (const tool::Puzzle& puzzle : level) std::printf(" %d", tool::givens(puzzle.cells));
+        std::printf(" givens\n");
+    }
+    return 0;
+}
+
+int check(const std::string& dir) {
+    if (auto problem = check_library(dir)) {
+        std::printf("%s\n", problem->c_str());
+        return 1;
+    }
+    std::printf("library OK\n");
+    return 0;
+}
+
+int verify(const std::string& dir) {
+    if (check(dir) != 0) return 1;
+    static Library lib;
+    library_files::load_library(lib, dir);
+    int failures = 0;
+    std::vector<tool::Cells> seen;
+    for (int k = 0; k < 3; ++k) {
+        const tool::LevelRecipe& recipe = tool::recipes[k];
+        for (int p = 0; p < 10; ++p) {
+            tool::Puzzle puzzle = tool::puzzle_of(lib, k, p);
+            tool::Rating rating = tool::rate(puzzle.cells);
+            bool one = tool::unique(puzzle.cells);
+            bool repeated = false;
+            for (const tool::Cells& other : seen) repeated = repeated || other == puzzle.cells;
+            seen.push_back(puzzle.cells);
+            bool ok = one && rating == recipe.rating && !repeated;
+            std::printf("%-6s puzzle %2d: %2d givens, %s%s%s%s\n", recipe.name, p + 1,
+                        tool::givens(puzzle.cells), tool::rating_name(rating),
+                        one ? "" : ", MORE THAN ONE SOLUTION",
+                        rating == recipe.rating ? "" : ", WRONG RATING FOR ITS LEVEL",
+                        repeated ? ", SAME AS AN EARLIER PUZZLE" : "");
+            failures += ok ? 0 : 1;
+        }
+    }
+    if (failures > 0) {
+        std::printf("%d puzzles do not fit their level\n", failures);
+        return 1;
+    }
+    std::printf("every puzzle has one solution and its level's rating\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) return usage();
+    const std::string& command = args[0];
+    const std::string& dir = args[1];
+    if (command == "generate") {
+        unsigned seed = default_seed;
+        if (args.size() == 4 && args[2] == "--seed") {
+            seed = static_cast<unsigned>(std::strtoul(args[3].c_str(), nullptr, 10));
+        } else if (args.size() != 2) {
+            return usage();
+        }
+        return generate(dir, seed);
+    }
+    if (args.size() != 2) return usage();
+    if (command == "check") return check(dir);
+    if (command == "verify") return verify(dir);
+    return usage();
+}
