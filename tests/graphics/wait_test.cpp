@@ -1,0 +1,192 @@
+// Waiting for input: every polling loop of the game waits once per pass with
+// nothing new, never while an event it has not seen is there, and the screen
+// is shown before each wait.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/graphics.h"
+#include "graphics/headless/headless.h"
+#include "graphics/text.h"
+
+namespace {
+
+using headless::rgb;
+using headless::ScriptEnded;
+using headless::Session;
+
+struct Seen {
+    int x, y, key;  // key -1: the pass found no key
+    bool operator==(const Seen&) const = default;
+};
+
+// The menu screens' polling loop: a key, else forget presses and read the pointer.
+std::vector<Seen> menu_loop() {
+    std::vector<Seen> passes;
+    try {
+        for (;;) {
+            if (kbhit()) {
+                passes.push_back({-1, -1, getch()});
+                continue;
+            }
+            clearmouseclick(WM_LBUTTONDOWN);
+            const int x = mousex(), y = mousey();
+            passes.push_back({x, y, -1});
+        }
+    } catch (const ScriptEnded&) {
+    }
+    return passes;
+}
+
+TEST(Waiting, MenuLoopWaitsOncePerEventAndSeesEachOne) {
+    Session s(200, 200);
+    s.move(10, 20).key('q').move(30, 40).press().move(50, 60);
+    const std::vector<Seen> passes = menu_loop();
+    // The first pass runs at once; then one wait and one pass per event (the
+    // press is forgotten by the next pass), and a last wait ends the script.
+    EXPECT_EQ(s.waits(), 6);
+    const std::vector<Seen> expected = {
+        {0, 0, -1},  {10, 20, -1}, {-1, -1, 'q'}, {10, 20, -1},
+        {30, 40, -1}, {30, 40, -1}, {50, 60, -1},
+    };
+    EXPECT_EQ(passes, expected);
+    EXPECT_FALSE(ismouseclick(WM_LBUTTONDOWN));
+}
+
+// The hover loop of a button whose box is x <= 100: returns whether a press
+// ended it.
+bool hover_loop(int& turns) {
+    int x = mousex(), y = mousey();
+    while (x <= 100 && y >= 0) {
+        ++turns;
+        x = mousex();
+        y = mousey();
+        if (ismouseclick(WM_LBUTTONDOWN)) return true;
+    }
+    return false;
+}
+
+TEST(Waiting, HoverLoopWaitsOncePerTurnAndCatchesThePress) {
+    Session s(200, 200);
+    s.move(50, 50).move(60, 60).move(70, 70).press();
+    int turns = 0;
+    EXPECT_TRUE(hover_loop(turns));
+    EXPECT_EQ(turns, 4);  // one turn per event
+    EXPECT_EQ(s.waits(), 4);
+    EXPECT_TRUE(s.script_done());
+}
+
+TEST(Waiting, HoverLoopEndsWhenThePointerLeaves) {
+    Session s(200, 200);
+    s.move(50, 50).move(150, 50);
+    int turns = 0;
+    EXPECT_FALSE(hover_loop(turns));
+    EXPECT_EQ(s.waits(), 2);
+    EXPECT_THROW(hover_loop(turns), ScriptEnded);  // a loop with nothing left to see
+}
+
+TEST(Waiting, BoardKeysAreReadWithoutWaitingInBetween) {
+    Session s(200, 200);
+    s.keys("123").arrow(72);
+    std::string read;
+    try {
+        for (;;) {  // the board's pass: keys, or else the back button check
+            if (kbhit()) {
+                const int c = getch();
+                read += c == 0 ? std::string("^") + static_cast<char>(getch()) : std::string(1, static_cast<char>(c));
+                if (c == 0) delay(10);
+                continue;
+            }
+            clearmouseclick(WM_LBUTTONDOWN);
+            mousex();
+            mousey();
+        }
+    } catch (const ScriptEnded&) {
+    }
+    EXPECT_EQ(read, "123^H");
+    EXPECT_EQ(s.waits(), 5);
+    EXPECT_EQ(s.delayed_ms(), 10);
+}
+
+TEST(Waiting, ChecksSeeWhatWasDrawnBeforeTheWait) {
+    Session s(100, 100);
+    setcolor(YELLOW);
+    line(0, 5, 99, 5);
+    bool checked = false;
+    s.check([&] {
+        EXPECT_TRUE(s.all(0, 5, 99, 5, rgb(YELLOW)));
+        checked = true;
+    });
+    menu_loop();
+    EXPECT_TRUE(checked);
+}
+
+// A back end that logs what the layer asks of it; each wait delivers the next
+// batch of input at once, as a real window may.
+class LoggingDisplay : public gfx::Display {
+public:
+    std::vector<std::string> log;
+    std::vector<std::function<void(gfx::InputState&)>> batches;
+    std::uint32_t pixels[16 * 16] = {};
+
+    gfx::Size screen_size() override { return {16, 16}; }
+    gfx::PixelBuffer open(int, int, const char*) override { return {pixels, 16, 16, 16}; }
+    void close() override { log.push_back("close"); }
+    void present(const gfx::Rect* rects, int count) override {
+        std::string entry = "present";
+        for (int i = 0; i < count; ++i)
+            entry += " " + std::to_string(rects[i].x) + "," + std::to_string(rects[i].y) + "," +
+                     std::to_string(rects[i].w) + "," + std::to_string(rects[i].h);
+        log.push_back(entry);
+    }
+    void pump(gfx::InputState& input, bool wait) override {
+        if (!wait) return;
+        log.push_back("wait");
+        if (batches.empty()) throw ScriptEnded();
+        batches.front()(input);
+        batches.erase(batches.begin());
+    }
+    void sleep_ms(int ms) override { log.push_back("sleep " + std::to_string(ms)); }
+};
+
+struct Installed {
+    explicit Installed(gfx::Display* d) : previous(gfx::use_display(d)) {}
+    ~Installed() {
+        closegraph(-2);
+        gfx::use_display(previous);
+    }
+    gfx::Display* previous;
+};
+
+TEST(Waiting, PresentsChangesBeforeWaitingAndCopesWithEventsTogether) {
+    LoggingDisplay d;
+    d.batches.push_back([](gfx::InputState& in) {  // a key and a move in one go
+        in.keys.push_back('7');
+        in.mouse_x = 9;
+        in.mouse_y = 4;
+    });
+    Installed installed(&d);
+    const gfx::TextRenderer* previous = gfx::use_text(&gfx::fixed_text());
+    initwindow(16, 16, "t", 0, 0, false, true);
+    d.log.clear();
+
+    setcolor(WHITE);
+    line(2, 3, 5, 3);
+    EXPECT_EQ(kbhit(), 0);
+    EXPECT_EQ(kbhit(), 1);  // waited, after showing the line
+    EXPECT_EQ(getch(), '7');
+    EXPECT_EQ(kbhit(), 0);  // the key was acted on: no wait yet
+    clearmouseclick(WM_LBUTTONDOWN);
+    EXPECT_EQ(mousex(), 9);  // the move that came with the key, without a wait
+    EXPECT_EQ(mousey(), 4);
+    delay(10);
+    EXPECT_THROW(kbhit(), ScriptEnded);
+    const std::vector<std::string> expected = {"present 2,3,4,1", "wait", "sleep 10", "wait"};
+    EXPECT_EQ(d.log, expected);
+    gfx::use_text(const_cast<gfx::TextRenderer*>(previous));
+}
+
+}  // namespace
