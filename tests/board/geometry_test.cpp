@@ -8,8 +8,8 @@
 
 namespace {
 
-// "Înapoi" in the test font at size 6: six characters of 32 x 66.
-constexpr int32 back_w = 6 * 32, back_h = 66;
+// "Înapoi" in the test font at size 6: six characters of 26 x 53.
+constexpr int32 back_w = 6 * 26, back_h = 53;
 
 TEST(BoardGeometry, LaysOutTheTwoReferenceScreens) {
     struct Case {
@@ -44,13 +44,13 @@ TEST(BoardGeometry, LeftMarginMultipliesBeforeDividing) {
 }
 
 TEST(BoardGeometry, DigitOriginCentresATwoInItsCell) {
-    // The digit style of the test font: 26 x 53 per character.
-    const TextOrigin first = digit_origin(218, 102, 66, 26, 53, 1, 1);
-    EXPECT_EQ(first.x, 238);
-    EXPECT_EQ(first.y, 108);
-    const TextOrigin last = digit_origin(218, 102, 66, 26, 53, 9, 9);
-    EXPECT_EQ(last.x, 238 + 8 * 66);
-    EXPECT_EQ(last.y, 108 + 8 * 66);
+    // The digit style of the test font: 24 x 47 per character.
+    const TextOrigin first = digit_origin(218, 102, 66, 24, 47, 1, 1);
+    EXPECT_EQ(first.x, 239);
+    EXPECT_EQ(first.y, 111);
+    const TextOrigin last = digit_origin(218, 102, 66, 24, 47, 9, 9);
+    EXPECT_EQ(last.x, 239 + 8 * 66);
+    EXPECT_EQ(last.y, 111 + 8 * 66);
 }
 
 TEST(CellQuad, TrimsTheEdgeCellsToTheBorder) {
