@@ -44,7 +44,7 @@ struct SizeMetrics {
 constexpr std::array<SizeMetrics, kSizeCount> kSizes = {{
     {22, 29, 23},  // 3: the rules
     {28, 36, 28},  // 4: the difficulty heading
-    {40, 50, 39},  // 5: the board digits
+    {38, 47, 37},  // 5: the board digits
     {42, 53, 42},  // 6: back buttons, level buttons, the winner screen
     {50, 62, 49},  // 7
     {58, 71, 56},  // 8: the title and game-choice buttons
