@@ -28,7 +28,7 @@ public:
     gfx::Size screen_size() override { return screen_; }
     gfx::PixelBuffer open(int width, int height, const char* title) override;
     void close() override { open_ = false; }
-    void present(const gfx::Rect*, int) override { ++presents_; }
+    void present(const gfx::Rect*, int) override {}  // the tests read the buffer itself
     void pump(gfx::InputState& input, bool wait) override;
     void sleep_ms(int milliseconds) override;
 
@@ -49,7 +49,6 @@ private:
     int width_, height_;
     std::vector<std::uint32_t> pixels_;
     bool open_ = false;
-    int presents_ = 0;
 };
 
 }  // namespace headless
