@@ -1,0 +1,114 @@
+// Cost of the board screen's drawing on a full-HD headless display with the
+// game's real faces: the whole screen, one cursor move, one digit typed.
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+
+#include "board/cursor.h"
+#include "board/draw.h"
+#include "board/play.h"
+#include "graphics/graphics.h"
+#include "graphics/headless/headless.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr std::string_view puzzle =
+    "53..7...."
+    "6..195..."
+    ".98....6."
+    "8...6...3"
+    "4..8.3..1"
+    "7...2...6"
+    ".6....28."
+    "...419..5"
+    "....8..79";
+constexpr std::string_view solution =
+    "534678912"
+    "672195348"
+    "198342567"
+    "859761423"
+    "426853791"
+    "713924856"
+    "961537284"
+    "287419635"
+    "345286179";
+
+// A dealt board at 1920 x 1080, its screen drawn once; returns the board side.
+int32 board_screen() {
+    reset_game_state();
+    layout.maxx = 1920;
+    layout.maxy = 1080;
+    for (int k = 1; k <= 9; ++k) {
+        board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
+    }
+    for (int n = 0; n < 81; ++n) {
+        const int j = n / 9 + 1, i = n % 9 + 1;
+        const int32 given = puzzle[n] == '.' ? 0 : puzzle[n] - '0';
+        board.copie[j][i] = board.M[j][i] = given;
+        board.V[j][i] = solution[n] - '0';
+        board.colors[j][i] = given != 0 ? YELLOW : WHITE;
+        if (given == 0) ++board.nr;
+    }
+    cleardevice();
+    const int32 d = draw_board();
+    start_cursor();
+    return d;
+}
+
+headless::Options real_font() {
+    headless::Options options;
+    options.font = headless::Font::real;
+    return options;
+}
+
+// What the board screen draws on entry, on the window the flow has cleared.
+void BM_DrawBoardScreen(benchmark::State& state) {
+    headless::Session s(1920, 1080, real_font());
+    board_screen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(draw_board());
+        start_cursor();
+    }
+}
+BENCHMARK(BM_DrawBoardScreen)->Unit(benchmark::kMicrosecond);
+
+// The same with the flow's clearing of the window before it.
+void BM_ClearAndDrawBoardScreen(benchmark::State& state) {
+    headless::Session s(1920, 1080, real_font());
+    board_screen();
+    for (auto _ : state) {
+        cleardevice();
+        benchmark::DoNotOptimize(draw_board());
+        start_cursor();
+    }
+}
+BENCHMARK(BM_ClearAndDrawBoardScreen)->Unit(benchmark::kMicrosecond);
+
+// Between (5, 5), empty, and (6, 5), a given 3: two quads and a digit per move.
+void BM_CursorMove(benchmark::State& state) {
+    headless::Session s(1920, 1080, real_font());
+    const int32 d = board_screen();
+    bool right = true;
+    for (auto _ : state) {
+        move_cursor(right ? 'M' : 'K', d);
+        right = !right;
+    }
+}
+BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond);
+
+// Two wrong digits in turn on the empty centre: each is accepted and drawn.
+void BM_DigitEntry(benchmark::State& state) {
+    headless::Session s(1920, 1080, real_font());
+    board_screen();
+    int32 digit = 3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(enter_digit(digit));
+        digit = digit == 3 ? 4 : 3;
+    }
+}
+BENCHMARK(BM_DigitEntry)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
