@@ -22,7 +22,10 @@ void pump(bool wait) {
     const int mx = l.input.mouse_x, my = l.input.mouse_y;
     const bool press = l.input.left_press;
     l.display->pump(l.input, wait);
-    if (l.input.keys.size() != keys || l.input.mouse_x != mx || l.input.mouse_y != my ||
+    // A wait returns only once an event has arrived, even one that changes
+    // nothing visible (a move to where the pointer already is): the game's
+    // next queries must see it as new rather than wait a second time.
+    if (wait || l.input.keys.size() != keys || l.input.mouse_x != mx || l.input.mouse_y != my ||
         l.input.left_press != press)
         ++l.generation;
 }

@@ -23,8 +23,9 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// The menu screens' polling loop: a key, else forget presses and read the pointer.
-std::vector<Seen> menu_loop() {
+// The menu screens' polling loop: a key, else forget presses and read the
+// pointer. Counts the waits that fall inside the mouse part of a pass.
+std::vector<Seen> menu_loop(const Session& s, int& mid_pass_waits) {
     std::vector<Seen> passes;
     try {
         for (;;) {
@@ -32,8 +33,10 @@ std::vector<Seen> menu_loop() {
                 passes.push_back({-1, -1, getch()});
                 continue;
             }
+            const int before = s.waits();
             clearmouseclick(WM_LBUTTONDOWN);
             const int x = mousex(), y = mousey();
+            mid_pass_waits += s.waits() - before;
             passes.push_back({x, y, -1});
         }
     } catch (const ScriptEnded&) {
@@ -43,13 +46,17 @@ std::vector<Seen> menu_loop() {
 
 TEST(Waiting, MenuLoopWaitsOncePerEventAndSeesEachOne) {
     Session s(200, 200);
-    s.move(10, 20).key('q').move(30, 40).press().move(50, 60);
-    const std::vector<Seen> passes = menu_loop();
-    // The first pass runs at once; then one wait and one pass per event (the
-    // press is forgotten by the next pass), and a last wait ends the script.
-    EXPECT_EQ(s.waits(), 6);
+    // The second move changes nothing visible; it still counts as an event.
+    s.move(10, 20).move(10, 20).key('q').move(30, 40).press().move(50, 60);
+    int mid_pass_waits = 0;
+    const std::vector<Seen> passes = menu_loop(s, mid_pass_waits);
+    // The first pass runs at once; then one wait, at the head of a pass, and
+    // one pass per event (the press is forgotten by the next pass); a last
+    // wait ends the script.
+    EXPECT_EQ(s.waits(), 7);
+    EXPECT_EQ(mid_pass_waits, 0);
     const std::vector<Seen> expected = {
-        {0, 0, -1},  {10, 20, -1}, {-1, -1, 'q'}, {10, 20, -1},
+        {0, 0, -1},   {10, 20, -1}, {10, 20, -1}, {-1, -1, 'q'}, {10, 20, -1},
         {30, 40, -1}, {30, 40, -1}, {50, 60, -1},
     };
     EXPECT_EQ(passes, expected);
@@ -120,7 +127,8 @@ TEST(Waiting, ChecksSeeWhatWasDrawnBeforeTheWait) {
         EXPECT_TRUE(s.all(0, 5, 99, 5, rgb(YELLOW)));
         checked = true;
     });
-    menu_loop();
+    int mid_pass_waits = 0;
+    menu_loop(s, mid_pass_waits);
     EXPECT_TRUE(checked);
 }
 
