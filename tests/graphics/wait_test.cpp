@@ -1,6 +1,6 @@
-// Waiting for input: every polling loop of the game waits once per pass with
-// nothing new, never while an event it has not seen is there, and the screen
-// is shown before each wait.
+// Waiting for input and showing the drawing: every polling loop of the game
+// waits once per pass with nothing new, never while an event it has not seen
+// is there, and every change is shown before each wait.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -139,11 +139,13 @@ public:
     std::vector<std::string> log;
     std::vector<std::function<void(gfx::InputState&)>> batches;
     std::uint32_t pixels[16 * 16] = {};
+    std::vector<gfx::Rect> presented;
 
     gfx::Size screen_size() override { return {16, 16}; }
     gfx::PixelBuffer open(int, int, const char*) override { return {pixels, 16, 16, 16}; }
     void close() override { log.push_back("close"); }
     void present(const gfx::Rect* rects, int count) override {
+        presented.insert(presented.end(), rects, rects + count);
         std::string entry = "present";
         for (int i = 0; i < count; ++i)
             entry += " " + std::to_string(rects[i].x) + "," + std::to_string(rects[i].y) + "," +
@@ -177,7 +179,7 @@ TEST(Waiting, PresentsChangesBeforeWaitingAndCopesWithEventsTogether) {
         in.mouse_y = 4;
     });
     Installed installed(&d);
-    const gfx::TextRenderer* previous = gfx::use_text(&gfx::fixed_text());
+    gfx::TextRenderer* previous = gfx::use_text(&gfx::fixed_text());
     initwindow(16, 16, "t", 0, 0, false, true);
     d.log.clear();
 
@@ -194,7 +196,40 @@ TEST(Waiting, PresentsChangesBeforeWaitingAndCopesWithEventsTogether) {
     EXPECT_THROW(kbhit(), ScriptEnded);
     const std::vector<std::string> expected = {"present 2,3,4,1", "wait", "sleep 10", "wait"};
     EXPECT_EQ(d.log, expected);
-    gfx::use_text(const_cast<gfx::TextRenderer*>(previous));
+    gfx::use_text(previous);
+}
+
+TEST(Presenting, EveryDrawnPixelIsInAPresentedRectangle) {
+    LoggingDisplay d;
+    Installed installed(&d);
+    gfx::TextRenderer* previous = gfx::use_text(&gfx::fixed_text());
+    initwindow(16, 16, "t", 0, 0, false, true);
+    d.presented.clear();
+    d.log.clear();
+
+    setcolor(WHITE);
+    for (int k = 0; k < 20; ++k) line(k % 16, k / 2, (k * 7) % 16, 15 - k % 5);  // more than the list holds
+    setfillstyle(SOLID_FILL, RED);
+    const int quad[] = {-3, 12, -3, 20, 3, 20, 3, 12};
+    fillpoly(4, quad);
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    setbkcolor(BLUE);
+    outtextxy(10, -20, "ab");  // only its lower part is on the canvas
+    kbhit();
+
+    ASSERT_EQ(d.log.size(), 1u);
+    EXPECT_LE(d.presented.size(), 16u);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (d.pixels[y * 16 + x] == 0) continue;
+            bool covered = false;
+            for (const gfx::Rect& r : d.presented)
+                covered = covered || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+            EXPECT_TRUE(covered) << x << "," << y;
+        }
+    for (const gfx::Rect& r : d.presented)  // and nothing off the canvas
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= 16 && r.y + r.h <= 16);
+    gfx::use_text(previous);
 }
 
 }  // namespace
