@@ -1,0 +1,65 @@
+// Start-up: the console comes first, a broken library stops the game before
+// any window opens, ESC on the title screen ends it with code 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "shell/game.h"
+#include "shell/state.h"
+
+namespace shell_test {
+namespace {
+
+using StartUp = GameTest;
+
+TEST_F(StartUp, ConsoleFirstThenTheTitleScreenInTheWindow) {
+    console.on_clear = [this] { return s.window_open() ? " with the window open" : ""; };
+    std::vector<std::string> console_at_title;
+    bool open_at_title = false;
+    s.check([&] {
+        console_at_title = console.log;
+        open_at_title = s.window_open();
+    });
+    expect_shown(title_start(), "title");
+    expect_shown(title_instructions(), "title");
+    s.key(27);
+
+    EXPECT_EQ(run(), 0);
+
+    const std::vector<std::string> expected = {
+        "write:Scrieti-va numele si apasati ENTER:\n", "read", "read", "read", "read",
+        "clear", "write:Se incarca...", "clear"};
+    EXPECT_EQ(console_at_title, expected);
+    EXPECT_TRUE(open_at_title);
+    EXPECT_FALSE(s.window_open()) << "the quit sequence closes the window";
+    EXPECT_TRUE(s.script_done());
+    EXPECT_STREQ(player.sir, "Ana!");
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_EQ(board.M[k][0], -1);
+        EXPECT_EQ(board.M[k][10], -1);
+        EXPECT_EQ(board.M[0][k], -1);
+        EXPECT_EQ(board.M[10][k], -1);
+    }
+}
+
+TEST_F(StartUp, BrokenLibraryStopsBeforeAnyWindow) {
+    write_file(dir.path() / "greu.in", "1 0 0 0\n");
+
+    EXPECT_EQ(run(), 1);
+
+    EXPECT_EQ(s.waits(), 0) << "no screen was shown";
+    EXPECT_FALSE(s.window_open());
+    ASSERT_FALSE(console.log.empty());
+    const std::string& last = console.log.back();
+    EXPECT_EQ(last.rfind("write:\ngreu.in", 0), 0u) << last;
+    EXPECT_EQ(last.back(), '\n');
+    EXPECT_EQ(last.find('\n', 7), last.size() - 1) << "one line: " << last;
+    EXPECT_EQ(std::count(console.log.begin(), console.log.end(), "clear"), 1)
+        << "the message stays on the console";
+}
+
+}  // namespace
+}  // namespace shell_test
