@@ -1,0 +1,64 @@
+// The real console: bytes from standard input, text to standard output, and
+// a clear that leaves redirected output alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "game_fixture.h"
+#include "graphics/console.h"
+
+namespace shell_test {
+namespace {
+
+// Puts `fd` on a new descriptor for the test's life and restores it after.
+class Redirect {
+public:
+    Redirect(int fd, int replacement) : fd_(fd), saved_(::dup(fd)) { ::dup2(replacement, fd); }
+    ~Redirect() {
+        ::dup2(saved_, fd_);
+        ::close(saved_);
+    }
+
+private:
+    int fd_, saved_;
+};
+
+TEST(Console, ReadsEveryByteThenTheEndOfInput) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const std::string bytes = std::string("A\xFF", 2) + '\0' + "\n";
+    ASSERT_EQ(::write(pipe_fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(pipe_fds[1]);
+    {
+        Redirect input(0, pipe_fds[0]);
+        EXPECT_EQ(console::read_byte(), 'A');
+        EXPECT_EQ(console::read_byte(), 255);
+        EXPECT_EQ(console::read_byte(), 0);
+        EXPECT_EQ(console::read_byte(), '\n');
+        EXPECT_EQ(console::read_byte(), console::end_of_input);
+        EXPECT_EQ(console::read_byte(), console::end_of_input);
+    }
+    ::close(pipe_fds[0]);
+}
+
+TEST(Console, WritesAtOnceAndClearsNothingThatIsNotATerminal) {
+    WorkDir dir;
+    const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(out, 0);
+    std::fflush(stdout);
+    {
+        Redirect output(1, out);
+        console::write("Se incarca...");
+        EXPECT_EQ(read_file("out.txt"), "Se incarca...") << "written before anything else happens";
+        console::clear();
+        std::fflush(stdout);
+    }
+    ::close(out);
+    EXPECT_EQ(read_file("out.txt"), "Se incarca...");
+}
+
+}  // namespace
+}  // namespace shell_test
