@@ -11,7 +11,8 @@
 // usorv.in, mediuv.in, greuv.in in `dir`.
 void citire_fisiere(const std::string& dir = ".");
 
-// Checks the files in `dir` and what citire_fisiere loaded from them: nothing
-// when the library is valid, else one line naming the file, the puzzle (1-10)
-// and the problem.
+// Reads the six files in `dir` as citire_fisiere does (into a library of its
+// own) and checks them: nothing when the library is valid, else one line
+// naming the file, the puzzle (1-10) and the problem. Start-up stops on it
+// before the window opens; the puzzle tool's "check" prints the same line.
 std::optional<std::string> check_library(const std::string& dir = ".");

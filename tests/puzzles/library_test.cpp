@@ -1,0 +1,224 @@
+// Loading the six library files, and the check that start-up runs on them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "puzzles/library.h"
+#include "puzzles/library_files.h"
+#include "puzzles_fixture.h"
+
+namespace {
+
+using namespace puzzles_test;
+using Grid = int32[10][10];
+namespace fs = std::filesystem;
+
+const char* const names[6] = {"usor.in", "mediu.in", "greu.in", "usorv.in", "mediuv.in", "greuv.in"};
+
+enum class Style { record_per_line, number_per_line };
+
+// The text of one library file written from `lib`.
+std::string file_text(const Library& lib, int file, Style style) {
+    const Grid* grids[6] = {lib.usor, lib.mediu, lib.greu, lib.usorv, lib.mediuv, lib.greuv};
+    const int32* counts[3] = {lib.nru, lib.nrm, lib.nrg};
+    const char* gap = style == Style::record_per_line ? " " : "\n";
+    std::ostringstream text;
+    for (int p = 0; p < 10; ++p) {
+        if (file < 3) text << counts[file][p] << gap;
+        for (int r = 1; r <= 9; ++r) {
+            for (int c = 1; c <= 9; ++c) text << grids[file][p][r][c] << gap;
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+void copy_shipped_library() {
+    for (const char* name : names) fs::copy_file(data_dir() + "/" + name, name);
+}
+
+Library shipped() {
+    reset_game_state();
+    citire_fisiere(data_dir());
+    return library;
+}
+
+bool same(const Library& a, const Library& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class LibraryLoad : public InTempDir {};
+
+TEST_F(LibraryLoad, LineBreaksAndTrailingTextChangeNothing) {
+    const Library reference = shipped();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NE(reference.nru[k], 0);  // the reference really holds puzzles
+    }
+    const std::string tail = "\n999 -4 junk 12\n";
+    for (Style style : {Style::record_per_line, Style::number_per_line}) {
+        for (bool trailing : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "style " << static_cast<int>(style) << " trailing " << trailing);
+            for (int file = 0; file < 6; ++file) {
+                write_file(names[file], file_text(reference, file, style) + (trailing ? tail : ""));
+            }
+            reset_game_state();
+            citire_fisiere(".");
+            EXPECT_TRUE(same(library, reference));
+            EXPECT_EQ(check_library("."), std::nullopt);
+        }
+    }
+}
+
+TEST_F(LibraryLoad, RowOneIsTheTopRowOfTheFile) {
+    // data/usor.in: line 1 the count of puzzle 1, lines 2-10 its rows, top first.
+    std::istringstream lines(read_file(data_dir() + "/usor.in"));
+    std::string line;
+    std::getline(lines, line);
+    const Library lib = shipped();
+    EXPECT_EQ(std::to_string(lib.nru[0]), line);
+    for (int r = 1; r <= 9; ++r) {
+        std::getline(lines, line);
+        std::istringstream row(line);
+        for (int c = 1; c <= 9; ++c) {
+            int32 value = -1;
+            row >> value;
+            EXPECT_EQ(lib.usor[0][r][c], value) << "row " << r << ", column " << c;
+        }
+    }
+}
+
+TEST_F(LibraryLoad, ALevelFileEndingAfterPuzzleSixLeavesTheRestAtZero) {
+    const Library reference = shipped();
+    copy_shipped_library();
+    // Records of puzzles 0-6 only: 7 x 82 numbers.
+    std::istringstream in(read_file("mediu.in"));
+    std::ostringstream cut;
+    int32 value;
+    for (int n = 0; n < 7 * 82 && in >> value; ++n) cut << value << ' ';
+    write_file("mediu.in", cut.str());
+
+    reset_game_state();
+    citire_fisiere(".");
+    Library expected = reference;
+    for (int p = 7; p < 10; ++p) {
+        expected.nrm[p] = 0;
+        std::memset(expected.mediu[p], 0, sizeof expected.mediu[p]);
+    }
+    EXPECT_TRUE(same(library, expected));
+    EXPECT_EQ(check_library("."), "mediu.in, puzzle 8: the file ends after 574 of its 820 numbers");
+}
+
+TEST_F(LibraryLoad, AMissingFileLoadsThatLevelAsZeros) {
+    const Library reference = shipped();
+    copy_shipped_library();
+    fs::remove("greuv.in");
+    reset_game_state();
+    citire_fisiere(".");
+    Library expected = reference;
+    std::memset(expected.greuv, 0, sizeof expected.greuv);
+    EXPECT_TRUE(same(library, expected));
+}
+
+// Keeps the first `n` numbers of a file.
+void keep_numbers(const char* name, int n) {
+    std::istringstream in(read_file(name));
+    std::ostringstream cut;
+    int32 value;
+    for (int k = 0; k < n && in >> value; ++k) cut << value << ' ';
+    write_file(name, cut.str());
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Library&)> change;  // edits the library before it is written
+    std::function<void()> damage;          // or edits the files after
+    std::optional<std::string> message;
+};
+
+class LibraryCheck : public InTempDir {};
+
+TEST_F(LibraryCheck, NamesTheFileThePuzzleAndTheProblem) {
+    const Library reference = shipped();
+    auto str = [](int32 n) { return std::to_string(n); };
+    // Values of the shipped puzzles that the expected messages quote.
+    const int32 row_twice = reference.usorv[4][6][4];
+    const int32 column_twice = reference.greuv[1][2][9];
+    int given_r = 0, given_c = 0;
+    for (int r = 9; r >= 1; --r) {
+        for (int c = 9; c >= 1; --c) {
+            if (reference.usor[7][r][c] != 0) given_r = r, given_c = c;
+        }
+    }
+    const int32 given = reference.usor[7][given_r][given_c];
+    const int32 empty_greu_4 = reference.nrg[3];
+
+    const CheckCase cases[] = {
+        {"the shipped library", nullptr, nullptr, std::nullopt},
+        {"a missing file", nullptr, [] { fs::remove("usorv.in"); },
+         "usorv.in: cannot open the file (No such file or directory)"},
+        {"a file that cannot be read", nullptr,
+         [] { fs::remove("mediu.in"); fs::create_directory("mediu.in"); },
+         "mediu.in: cannot read the file (Is a directory)"},
+        {"a level file that ends early", nullptr, [] { keep_numbers("greu.in", 500); },
+         "greu.in, puzzle 7: the file ends after 500 of its 820 numbers"},
+        {"a solution file that ends early", nullptr, [] { keep_numbers("usorv.in", 0); },
+         "usorv.in, puzzle 1: the file ends after 0 of its 810 numbers"},
+        {"a word among the numbers", nullptr,
+         [] {
+             keep_numbers("mediuv.in", 99);
+             write_file("mediuv.in", read_file("mediuv.in") + "x 1 2 3");
+         },
+         "mediuv.in, puzzle 2: something that is not a number comes after 99 of its 810 numbers"},
+        {"a cell outside 0-9", [](Library& l) { l.usor[2][2][5] = 12; }, nullptr,
+         "usor.in, puzzle 3: row 2, column 5 holds 12, not 0 (empty) or a digit 1-9"},
+        {"a negative cell", [](Library& l) { l.greu[9][9][9] = -1; }, nullptr,
+         "greu.in, puzzle 10: row 9, column 9 holds -1, not 0 (empty) or a digit 1-9"},
+        {"a solution cell outside 1-9", [](Library& l) { l.mediuv[0][1][1] = 0; }, nullptr,
+         "mediuv.in, puzzle 1: row 1, column 1 holds 0, not a digit 1-9"},
+        {"a solution with a digit twice in a row",
+         [](Library& l) { l.usorv[4][6][3] = l.usorv[4][6][4]; }, nullptr,
+         "usorv.in, puzzle 5: the solution has " + str(row_twice) + " twice in row 6"},
+        {"a solution with a digit twice in a column",
+         [](Library& l) { std::swap(l.greuv[1][2][1], l.greuv[1][2][9]); }, nullptr,
+         "greuv.in, puzzle 2: the solution has " + str(column_twice) + " twice in column 1"},
+        {"a solution with a digit twice in a box only",
+         [](Library& l) {
+             for (int r = 1; r <= 9; ++r) {
+                 for (int c = 1; c <= 9; ++c) {
+                     l.mediu[5][r][c] = 0;
+                     l.mediuv[5][r][c] = (r - 1 + c - 1) % 9 + 1;  // a Latin square
+                 }
+             }
+             l.nrm[5] = 81;
+         },
+         nullptr, "mediuv.in, puzzle 6: the solution has 2 twice in the box of rows 1-3, columns 1-3"},
+        {"a given digit differing from its solution",
+         [&](Library& l) { l.usor[7][given_r][given_c] = given % 9 + 1; }, nullptr,
+         "usor.in, puzzle 8: row " + str(given_r) + ", column " + str(given_c) + " gives " +
+             str(given % 9 + 1) + " but the solution has " + str(given)},
+        {"an empty-cell count one too large", [](Library& l) { l.nrg[3] += 1; }, nullptr,
+         "greu.in, puzzle 4: the empty-cell count is " + str(empty_greu_4 + 1) +
+             " but the puzzle has " + str(empty_greu_4) + " empty cells"},
+        {"an empty-cell count of zero", [](Library& l) { l.nru[9] = 0; }, nullptr,
+         "usor.in, puzzle 10: the empty-cell count is 0 but the puzzle has " +
+             str(reference.nru[9]) + " empty cells"},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Library lib = reference;
+        if (c.change) c.change(lib);
+        for (int file = 0; file < 6; ++file) {
+            fs::remove_all(names[file]);
+            write_file(names[file], file_text(lib, file, Style::record_per_line));
+        }
+        if (c.damage) c.damage();
+        EXPECT_EQ(check_library("."), c.message);
+    }
+}
+
+TEST_F(LibraryCheck, TheShippedLibraryPasses) {
+    EXPECT_EQ(check_library(data_dir()), std::nullopt);
+}
+
+}  // namespace

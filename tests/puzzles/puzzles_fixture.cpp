@@ -1,0 +1,64 @@
+// Shared helpers of the puzzle tests.
+#include "puzzles_fixture.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace puzzles_test {
+
+std::string data_dir() { return std::string(TALVENORIX_SOURCE_DIR) + "/data"; }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+template <typename Grid>
+static void fill_rows(Grid grid, const char* const rows[9]) {
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) {
+            char ch = rows[r - 1][c - 1];
+            grid[r][c] = ch == '.' ? 0 : ch - '0';
+        }
+    }
+}
+
+void fill(int32 (*grid)[11], const char* const rows[9]) { fill_rows(grid, rows); }
+void fill(int32 (*grid)[10], const char* const rows[9]) { fill_rows(grid, rows); }
+
+void set_frame() {
+    for (int k = 1; k <= 9; ++k) {
+        board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
+    }
+}
+
+void InTempDir::SetUp() {
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    previous_ = cwd;
+    std::string pattern = (std::filesystem::temp_directory_path() / "talvenorix-puzzles-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    reset_game_state();
+    set_frame();
+}
+
+void InTempDir::TearDown() {
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    std::filesystem::remove_all(dir_);
+}
+
+}  // namespace puzzles_test

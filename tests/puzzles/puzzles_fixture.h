@@ -1,0 +1,40 @@
+// Shared helpers of the puzzle tests: a working directory of their own, files
+// as strings, and boards written as nine lines of nine characters.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/state.h"
+
+namespace puzzles_test {
+
+// The shipped library in the source tree.
+std::string data_dir();
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+
+// "53..7...." x 9 (a '.' is 0) into rows and columns 1-9 of `grid`.
+void fill(int32 (*grid)[11], const char* const rows[9]);
+void fill(int32 (*grid)[10], const char* const rows[9]);
+
+// Every test runs in a fresh empty directory (the library and the save file
+// live in the working directory) with the game state as at start-up: all zero
+// and the frame of M at -1.
+class InTempDir : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string dir() const { return dir_; }
+
+private:
+    std::string previous_;
+    std::string dir_;
+};
+
+// Sets the frame of M as start-up does.
+void set_frame();
+
+}  // namespace puzzles_test
