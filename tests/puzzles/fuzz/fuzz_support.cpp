@@ -1,0 +1,75 @@
+// Shared parts of the fuzz targets.
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzz {
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
+
+void check_level(const int32 flags[10], int32 counter) {
+    int32 ones = 0;
+    for (int k = 0; k < 10; ++k) ones += flags[k] == 1 ? 1 : 0;
+    if (counter != ones) fail("a history counter differs from its flags");
+    if (counter > 9) fail("a level has no free puzzle");
+}
+
+}  // namespace
+
+void enter_scratch_directory() {
+    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/talvenorix-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) fail("no scratch directory");
+}
+
+void write_file(const char* path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) fail("cannot write a scratch file");
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+}
+
+void check_history() {
+    check_level(history.u, history.vu);
+    check_level(history.m, history.vm);
+    check_level(history.g, history.vg);
+}
+
+void check_board() {
+    int32 wrong = 0;
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) {
+            if (board.M[r][c] < 0 || board.M[r][c] > 9) fail("a cell outside 0-9");
+            if (board.V[r][c] < 1 || board.V[r][c] > 9) fail("a solution cell outside 1-9");
+            if (board.copie[r][c] != 0 && board.copie[r][c] != board.M[r][c]) fail("a given digit changed");
+            if (board.copie[r][c] != 0 && board.copie[r][c] != board.V[r][c]) fail("a given digit is wrong");
+            wrong += board.M[r][c] != board.V[r][c] ? 1 : 0;
+        }
+    }
+    if (board.nr != wrong) fail("nr is not the number of wrong cells");
+    if (board.t < 1 || board.t > 3) fail("the level is not 1-3");
+    if (board.timp < 0) fail("negative play time");
+}
+
+void set_frame() {
+    for (int k = 1; k <= 9; ++k) board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
+}
+
+void check_frame() {
+    for (int k = 1; k <= 9; ++k) {
+        if (board.M[k][0] != -1 || board.M[k][10] != -1 || board.M[0][k] != -1 || board.M[10][k] != -1) {
+            fail("the frame of M changed");
+        }
+    }
+}
+
+}  // namespace fuzz

@@ -1,0 +1,50 @@
+// Fuzzes the library loader and its check: the input is the six files joined
+// by 0xFF bytes (usor, mediu, greu, usorv, mediuv, greuv). Nothing may crash,
+// and a library the check passes deals only boards that keep the game's
+// promises.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz_support.h"
+#include "graphics/clock.h"
+#include "puzzles/library.h"
+#include "puzzles/selection.h"
+
+namespace {
+
+const char* const names[6] = {"usor.in", "mediu.in", "greu.in", "usorv.in", "mediuv.in", "greuv.in"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::enter_scratch_directory();
+    game_clock::seed_random(1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::size_t start = 0;
+    int file = 0;
+    for (; file < 6 && start <= size; ++file) {
+        std::size_t end = start;
+        while (end < size && data[end] != 0xFF) ++end;
+        fuzz::write_file(names[file], data + start, end - start);
+        start = end + 1;
+    }
+    for (; file < 6; ++file) std::remove(names[file]);  // left out: a missing file
+
+    reset_game_state();
+    fuzz::set_frame();
+    citire_fisiere(".");
+    if (check_library(".")) return 0;  // start-up stops here
+
+    for (int level = 1; level <= 3; ++level) {
+        for (int n = 0; n < 10; ++n) {
+            joc_nou(level);
+            fuzz::check_board();
+            fuzz::check_history();
+        }
+    }
+    fuzz::check_frame();
+    return 0;
+}
