@@ -19,6 +19,10 @@ void present_changes() {
     if (!l.open || dirty.empty()) return;
     l.display->present(dirty.data(), static_cast<int>(dirty.size()));
     l.canvas.forget_dirty();
+    // What the game drew may put a button under a pointer that has not moved
+    // (a new screen, a label redrawn on leaving): its next queries answer at
+    // once instead of waiting for the next event.
+    ++l.generation;
 }
 
 void reset_input() {

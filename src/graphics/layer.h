@@ -27,7 +27,8 @@ struct Layer {
     int charsize = 3;
 
     InputState input;
-    // Bumped whenever the input the game can see changes.
+    // Bumped whenever the input the game can see changes, and when drawing
+    // is shown.
     std::uint64_t generation = 0;
     struct Answer {
         bool given = false;        // the query has been answered at least once
