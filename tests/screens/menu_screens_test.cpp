@@ -120,15 +120,14 @@ TEST(MenuScreens, EachButtonGivesItsResult) {
 TEST(GameChoiceScreen, EachLabelKeepsItsOwnSizeAcrossHovers) {
     auto s = open_screen(1026, 793);
     // From "Înapoi" straight onto "Joc anterior", then onto the far corner of
-    // "Joc nou": each one left is yellow again, in its own size. (Once a hover
-    // ends, the next pass reads the pointer at its next move, hence the
-    // second small move before each check.)
-    s->move(50, 720).move(300, 450).move(301, 450);
+    // "Joc nou": each one left is yellow again, in its own size, and the next
+    // one turns green without the pointer moving again.
+    s->move(50, 720).move(300, 450);
     s->check([&] {
         EXPECT_TRUE(label_at(*s, 40, 701, "\xCEnapoi", 6, YELLOW));
         EXPECT_TRUE(label_at(*s, 273, 422, "Joc anterior", 8, GREEN));
     });
-    s->move(373 + 280, 211 + 80).move(373 + 279, 211 + 80);
+    s->move(373 + 280, 211 + 80);
     s->check([&] {
         EXPECT_TRUE(label_at(*s, 273, 422, "Joc anterior", 8, YELLOW));
         EXPECT_TRUE(label_at(*s, 373, 211, "Joc nou", 8, GREEN));
@@ -143,7 +142,7 @@ TEST(MenuScreens, TheClickThatLeavesAScreenDoesNotActOnTheNext) {
     s->click(500, 250);
     ASSERT_EQ(alegere_joc(), 1);
     cleardevice();
-    s->move(501, 250);  // the next screen reads the pointer at its next move
+    // The resting pointer lights "Usor" as soon as the screen is drawn.
     s->check([&] { EXPECT_TRUE(label_at(*s, 461, 237, "Usor", 6, GREEN)); });
     s->move(10, 10).key(27);
     EXPECT_EQ(alegere_dificultate(), 0);
