@@ -45,7 +45,9 @@ bool write_level(const std::string& dir, int k, const tool::Level& level) {
     }
     if (puzzles != nullptr) ok = std::fclose(puzzles) == 0 && ok;
     if (solutions != nullptr) ok = std::fclose(solutions) == 0 && ok;
-    if (!ok) std::fprintf(stderr, "cannot write %s or %s\n", level_path.c_str(), solution_path.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "cannot write %s or %s\n", level_path.c_str(), solution_path.c_str());
+    }
     return ok;
 }
 

@@ -32,11 +32,16 @@ std::optional<std::string> check_file(const char* file, const FileReport& report
     }
     if (report.numbers < needed) {
         int p = report.numbers / per_puzzle;
-        std::string what = report.ended ? "the file ends" : "something that is not a number comes";
+        std::string what =
+            report.ended ? "the file ends" : "something that is not a number comes";
         return place(file, p) + what + " after " + std::to_string(report.numbers) + " of its " +
                std::to_string(needed) + " numbers";
     }
     return std::nullopt;
+}
+
+std::string twice(int32 digit, const std::string& where) {
+    return "the solution has " + std::to_string(digit) + " twice in " + where;
 }
 
 // The first digit that a row, column or box of a solution holds twice.
@@ -44,14 +49,14 @@ std::optional<std::string> check_grid(const Grid& v) {
     for (int r = 1; r <= 9; ++r) {
         bool seen[10] = {};
         for (int c = 1; c <= 9; ++c) {
-            if (seen[v[r][c]]) return "the solution has " + std::to_string(v[r][c]) + " twice in row " + std::to_string(r);
+            if (seen[v[r][c]]) return twice(v[r][c], "row " + std::to_string(r));
             seen[v[r][c]] = true;
         }
     }
     for (int c = 1; c <= 9; ++c) {
         bool seen[10] = {};
         for (int r = 1; r <= 9; ++r) {
-            if (seen[v[r][c]]) return "the solution has " + std::to_string(v[r][c]) + " twice in column " + std::to_string(c);
+            if (seen[v[r][c]]) return twice(v[r][c], "column " + std::to_string(c));
             seen[v[r][c]] = true;
         }
     }
@@ -61,10 +66,9 @@ std::optional<std::string> check_grid(const Grid& v) {
         for (int r = top; r < top + 3; ++r) {
             for (int c = left; c < left + 3; ++c) {
                 if (seen[v[r][c]]) {
-                    return "the solution has " + std::to_string(v[r][c]) +
-                           " twice in the box of rows " + std::to_string(top) + "-" +
-                           std::to_string(top + 2) + ", columns " + std::to_string(left) + "-" +
-                           std::to_string(left + 2);
+                    return twice(v[r][c], "the box of rows " + std::to_string(top) + "-" +
+                                              std::to_string(top + 2) + ", columns " +
+                                              std::to_string(left) + "-" + std::to_string(left + 2));
                 }
                 seen[v[r][c]] = true;
             }
@@ -119,10 +123,16 @@ std::optional<std::string> check_loaded(const Library& lib, const LoadReport& re
     const Grid* solutions[3] = {lib.usorv, lib.mediuv, lib.greuv};
     const int32* counts[3] = {lib.nru, lib.nrm, lib.nrg};
     for (int k = 0; k < 3; ++k) {
-        if (auto problem = check_file(level_names[k], report.level[k], level_numbers, 82)) return problem;
-        if (auto problem = check_file(solution_names[k], report.solution[k], solution_numbers, 81)) return problem;
+        if (auto problem = check_file(level_names[k], report.level[k], level_numbers, 82)) {
+            return problem;
+        }
+        if (auto problem = check_file(solution_names[k], report.solution[k], solution_numbers, 81)) {
+            return problem;
+        }
         for (int p = 0; p < 10; ++p) {
-            if (auto problem = check_puzzle(k, p, puzzles[k][p], solutions[k][p], counts[k][p])) return problem;
+            if (auto problem = check_puzzle(k, p, puzzles[k][p], solutions[k][p], counts[k][p])) {
+                return problem;
+            }
         }
     }
     return std::nullopt;
