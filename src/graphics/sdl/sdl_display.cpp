@@ -1,0 +1,296 @@
+// The game's window: an SDL2 window whose framebuffer shows the drawing area,
+// and the keyboard and mouse events that feed the input state.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/sdl/sdl_blit.h"
+#include "graphics/sdl/sdl_keys.h"
+
+namespace gfx {
+namespace {
+
+// Screens this tall or taller are HiDPI: the drawing area is the screen
+// divided by a whole factor, so the game's pixel layouts keep their size.
+constexpr int hidpi_height = 2160;
+constexpr int base_height = 1080;
+
+class SdlDisplay final : public Display {
+public:
+    ~SdlDisplay() override { close(); }
+
+    Size screen_size() override {
+        start_video();
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+            fail();
+        }
+        factor_ = mode.h >= hidpi_height ? mode.h / base_height : 1;
+        return {mode.w / factor_, mode.h / factor_};
+    }
+
+    PixelBuffer open(int width, int height, const char* title) override {
+        const Size screen = screen_size();
+        area_ = {width, height};
+        full_screen_ = width == screen.width && height == screen.height;
+        title_ = title != nullptr ? title : "";
+        window_ = create_window();
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_ == nullptr) {
+            fail();
+        }
+        direct_ = factor_ == 1 && surface_->format->format == SDL_PIXELFORMAT_XRGB8888 &&
+                  surface_->w == width && surface_->h == height && surface_->pitch % 4 == 0;
+        if (direct_) {
+            // The layer draws straight into the window's framebuffer.
+            buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), width, height,
+                       surface_->pitch / 4};
+            for (int y = 0; y < height; ++y) {
+                std::memset(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch, 0,
+                            static_cast<std::size_t>(width) * 4);
+            }
+        } else {
+            own_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            buffer_ = {own_.data(), width, height, width};
+        }
+        SDL_StartTextInput();
+        present_all();
+        return buffer_;
+    }
+
+    void close() override {
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (retired_ != nullptr) {
+            SDL_DestroyWindow(retired_);
+            retired_ = nullptr;
+        }
+        surface_ = nullptr;
+        buffer_ = {};
+        own_.clear();
+        own_.shrink_to_fit();
+        if (video_) {
+            SDL_Quit();
+            video_ = false;
+        }
+    }
+
+    void present(const Rect* rects, int count) override {
+        if (window_ == nullptr || surface_ == nullptr) {
+            return;
+        }
+        rects_.clear();
+        for (int i = 0; i < count; ++i) {
+            if (!direct_) {
+                sdl::copy_scaled(buffer_, rects[i], factor_, *surface_, row_);
+            }
+            const SDL_Rect out = sdl::scaled_rect(clip(rects[i]), factor_, *surface_);
+            if (out.w > 0 && out.h > 0) {
+                rects_.push_back(out);
+            }
+        }
+        if (!rects_.empty()) {
+            // Fails only while a size change waits in the queue; its event
+            // shows the whole area again.
+            SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        }
+    }
+
+    void pump(InputState& input, bool wait) override {
+        SDL_Event event;
+        bool changed = false;
+        while (SDL_PollEvent(&event) != 0) {
+            changed = handle(event, input) || changed;
+        }
+        // Waiting costs no CPU: SDL sleeps on the display connection.
+        while (wait && !changed) {
+            if (SDL_WaitEvent(&event) == 0) {
+                return;
+            }
+            changed = handle(event, input);
+            while (SDL_PollEvent(&event) != 0) {
+                changed = handle(event, input) || changed;
+            }
+        }
+    }
+
+    void sleep_ms(int milliseconds) override {
+        SDL_Delay(milliseconds > 0 ? static_cast<Uint32>(milliseconds) : 0);
+    }
+
+private:
+    void start_video() {
+        if (video_) {
+            return;
+        }
+        // The window framebuffer is shown through shared memory; the
+        // accelerated path would load the whole GL stack for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Ctrl+C and kill act on the game as on any console program.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A Sudoku left open must not keep the screen from blanking.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // A click that brings the window to the front also counts, as the
+        // player expects from a button.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Only an X display will do (Wayland desktops run X clients too):
+        // without one SDL would fall back to an invisible offscreen window.
+        // A driver the player chose with SDL_VIDEODRIVER is left alone.
+        if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            fail();
+        }
+        video_ = true;
+    }
+
+    [[noreturn]] void fail() {
+        std::fprintf(stderr, "Talvenorix: no graphical display could be opened (%s)\n",
+                     SDL_GetError());
+        std::fflush(stderr);
+        SDL_Quit();
+        std::exit(1);
+    }
+
+    [[noreturn]] static void quit_now() {
+        // The close box ends the game at once; nothing is saved.
+        SDL_Quit();
+        std::exit(0);
+    }
+
+    SDL_Window* create_window() {
+        SDL_Window* window = nullptr;
+        if (full_screen_) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+                fail();
+            }
+            window = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                      area_.width * factor_, area_.height * factor_, 0);
+        }
+        if (window == nullptr) {
+            fail();
+        }
+        return window;
+    }
+
+    Rect clip(const Rect& rect) const {
+        const int x1 = rect.x > 0 ? rect.x : 0;
+        const int y1 = rect.y > 0 ? rect.y : 0;
+        const int x2 = rect.x + rect.w < area_.width ? rect.x + rect.w : area_.width;
+        const int y2 = rect.y + rect.h < area_.height ? rect.y + rect.h : area_.height;
+        return {x1, y1, x2 - x1, y2 - y1};
+    }
+
+    void present_all() {
+        const Rect all{0, 0, area_.width, area_.height};
+        present(&all, 1);
+    }
+
+    // The window changed size, so SDL may have dropped its framebuffer.
+    void resized() {
+        // The event can be older than the framebuffer (a full-screen window
+        // reports its size once while it is made): then nothing was lost.
+        SDL_Rect corner{0, 0, 1, 1};
+        if (SDL_UpdateWindowSurfaceRects(window_, &corner, 1) == 0) {
+            return;
+        }
+        if (direct_) {
+            // The layer still draws into the old framebuffer, which lives as
+            // long as its window: keep that window hidden and show the area
+            // through a new one, copying from now on.
+            SDL_HideWindow(window_);
+            retired_ = window_;
+            window_ = create_window();
+            direct_ = false;
+        }
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_ == nullptr) {
+            fail();
+        }
+        SDL_FillRect(surface_, nullptr, 0);
+        present_all();
+    }
+
+    // Returns true when the event changed the input state.
+    bool handle(const SDL_Event& event, InputState& input) {
+        switch (event.type) {
+        case SDL_QUIT:
+            quit_now();
+        case SDL_WINDOWEVENT:
+            if (window_ == nullptr || event.window.windowID != SDL_GetWindowID(window_)) {
+                return false;  // the retired window
+            }
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quit_now();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                resized();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                present_all();
+            }
+            return false;
+        case SDL_KEYDOWN: {
+            const auto before = input.keys.size();
+            keys_.key_down(event.key.keysym, input.keys);
+            return input.keys.size() != before;
+        }
+        case SDL_TEXTINPUT: {
+            const auto before = input.keys.size();
+            keys_.text(event.text.text, input.keys);
+            return input.keys.size() != before;
+        }
+        case SDL_MOUSEMOTION: {
+            const int x = event.motion.x / factor_;
+            const int y = event.motion.y / factor_;
+            const bool moved = x != input.mouse_x || y != input.mouse_y;
+            input.mouse_x = x;
+            input.mouse_y = y;
+            return moved;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) {
+                return false;
+            }
+            input.mouse_x = event.button.x / factor_;
+            input.mouse_y = event.button.y / factor_;
+            input.left_press = true;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool video_ = false;
+    int factor_ = 1;
+    Size area_;
+    bool full_screen_ = false;
+    std::string title_;
+    SDL_Window* window_ = nullptr;
+    SDL_Window* retired_ = nullptr;  // kept only for its framebuffer (resized())
+    SDL_Surface* surface_ = nullptr;
+    bool direct_ = false;             // the layer draws into surface_ itself
+    std::vector<std::uint32_t> own_;  // the drawing area when it does not
+    PixelBuffer buffer_;
+    std::vector<SDL_Rect> rects_;
+    std::vector<std::uint32_t> row_;
+    sdl::KeyTranslator keys_;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_sdl_display() {
+    return std::make_unique<SdlDisplay>();
+}
+
+}  // namespace gfx
