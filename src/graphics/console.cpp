@@ -1,5 +1,5 @@
-// The console of the game: bytes from standard input, text to standard
-// output, and clearing the terminal with an ANSI sequence (never a command).
+// The game's console: standard input bytes, output text, clearing.
+// Clearing is an ANSI sequence, never a command.
 #include "graphics/console.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
-// The screen flow: which screen follows which, from the title screen until
-// ESC on any screen asks to quit. Each state below is one screen; it does
-// what the player's choice there asks and names the screen that comes next.
+// The screen flow: which screen follows which, until ESC asks to quit.
+// Each state below is one screen; it does what the player's choice there
+// asks and names the screen that comes next.
 #include "board/board.h"
 #include "graphics/graphics.h"
 #include "puzzles/save_file.h"

@@ -1,5 +1,6 @@
-// The name entry's line editor: the editing codes, the 80-character limit,
-// and the translation of a terminal's cursor keys into those codes.
+// The name entry's line editor, one byte at a time.
+// The editing codes, the 80-character limit, and a terminal's cursor keys
+// turned into those codes.
 #include "shell/name_editor.h"
 
 #include <cstring>

@@ -1,6 +1,5 @@
-// The name entry's line editor: takes the bytes of standard input one at a
-// time and keeps the name and the editing position. No console involved, so
-// it can be driven byte by byte.
+// The name entry's line editor: one byte in, the name and position out.
+// No console involved, so tests can drive it byte by byte.
 #pragma once
 
 #include "shell/state.h"

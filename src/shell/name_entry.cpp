@@ -1,5 +1,6 @@
-// The console name entry: asks for the player's name and reads it byte by
-// byte into the game state, with the '!' the winner screen expects.
+// The console name entry: asks for the player's name and keeps it.
+// The bytes go through the line editor; the name ends with the '!' that the
+// winner screen expects.
 #include "shell/name_entry.h"
 
 #include <cstring>

@@ -1,5 +1,4 @@
-// The whole life of the game: the start-up in its fixed order, the screen
-// flow, the quit sequence.
+// The whole life of the game: start-up in its fixed order, flow, quit.
 #include <cstdint>
 #include <string>
 

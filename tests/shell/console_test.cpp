@@ -1,5 +1,4 @@
-// The real console: bytes from standard input, text to standard output, and
-// a clear that leaves redirected output alone.
+// The real console: input bytes, flushed output, no clear into files.
 #include <gtest/gtest.h>
 
 #include <cstdio>

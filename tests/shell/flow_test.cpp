@@ -1,5 +1,5 @@
-// The screen flow: every way between the screens, ESC from each of them, and
-// what the save file holds after leaving, resuming and winning a board.
+// The screen flow: its transitions, ESC on each screen, and the save file.
+// What the file holds after leaving, resuming and winning a board.
 #include <gtest/gtest.h>
 
 #include <cstring>

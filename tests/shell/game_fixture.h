@@ -1,5 +1,6 @@
-// Helpers for running the whole game in tests: a scripted console, a working
-// directory with a small puzzle library, and where the menu labels stand.
+// Helpers for running the whole game in tests.
+// A scripted console, a working directory with a small puzzle library, and
+// where the menu labels stand.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,4 @@
-// Start-up: the console comes first, a broken library stops the game before
-// any window opens, ESC on the title screen ends it with code 0.
+// Start-up: console first, then the window; a broken library stops it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
