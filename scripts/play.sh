@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in ./play, the folder that holds the puzzle
-# library and the player's save file.
+# Builds the game and starts it in ./play.
+# That folder holds the puzzle library and the player's save file.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

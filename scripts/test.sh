@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build (warnings as errors)
-# with all tests, a sanitizer build with the tests that need no window, and a
-# short fuzzing run when the fuzzer script exists. Exits non-zero if anything
-# failed. Safe to run again and again.
+# Builds everything and runs every test; exits non-zero if anything failed.
+# The normal build (warnings as errors) with all tests, a sanitizer build with
+# the tests that need no window, and a short fuzzing run. Safe to run again.
+# TALVENORIX_XVFB_FIRST: the first X display number to try (default 90).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
