@@ -1,6 +1,8 @@
 // The game's window: an SDL2 window whose framebuffer shows the drawing area,
 // and the keyboard and mouse events that feed the input state.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,11 @@ public:
             buffer_ = {own_.data(), width, height, width};
         }
         SDL_StartTextInput();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+            x_ = info.info.x11.display;
+        }
         present_all();
         return buffer_;
     }
@@ -73,6 +80,7 @@ public:
             retired_ = nullptr;
         }
         surface_ = nullptr;
+        x_ = nullptr;
         buffer_ = {};
         own_.clear();
         own_.shrink_to_fit();
@@ -104,20 +112,10 @@ public:
     }
 
     void pump(InputState& input, bool wait) override {
-        SDL_Event event;
-        bool changed = false;
-        while (SDL_PollEvent(&event) != 0) {
-            changed = handle(event, input) || changed;
-        }
-        // Waiting costs no CPU: SDL sleeps on the display connection.
+        bool changed = take_events(input);
         while (wait && !changed) {
-            if (SDL_WaitEvent(&event) == 0) {
-                return;
-            }
-            changed = handle(event, input);
-            while (SDL_PollEvent(&event) != 0) {
-                changed = handle(event, input) || changed;
-            }
+            wait_for_event();
+            changed = take_events(input);
         }
     }
 
@@ -196,6 +194,38 @@ private:
     void present_all() {
         const Rect all{0, 0, area_.width, area_.height};
         present(&all, 1);
+    }
+
+    // Handles every pending event; true when the input state changed.
+    bool take_events(InputState& input) {
+        // The game asks many times for each event that comes; when the X
+        // connection has nothing new, this costs one system call instead of
+        // the dozen of SDL's own look.
+        if (x_ != nullptr && XEventsQueued(x_, QueuedAfterReading) == 0 &&
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+            return false;
+        }
+        SDL_PumpEvents();
+        bool changed = false;
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            changed = handle(event, input) || changed;
+        }
+        return changed;
+    }
+
+    // Sleeps until an event is there to take; costs no CPU meanwhile.
+    void wait_for_event() {
+        if (x_ == nullptr) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        // Straight on the X connection: SDL's own wait answers every event
+        // that arrives during it with a wake-up message to itself.
+        if (XPending(x_) == 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+            pollfd connection{ConnectionNumber(x_), POLLIN, 0};
+            poll(&connection, 1, -1);
+        }
     }
 
     // The window changed size, so SDL may have dropped its framebuffer.
@@ -277,6 +307,7 @@ private:
     bool full_screen_ = false;
     std::string title_;
     SDL_Window* window_ = nullptr;
+    ::Display* x_ = nullptr;  // SDL's X connection, when it runs on X
     SDL_Window* retired_ = nullptr;  // kept only for its framebuffer (resized())
     SDL_Surface* surface_ = nullptr;
     bool direct_ = false;             // the layer draws into surface_ itself
