@@ -55,7 +55,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 // A child process whose standard output and error we read.
 class Child {
 public:
-    Child(std::vector<std::string> args, std::vector<std::string> env, int keep_fd = -1) {
+    // `fd3`, when given, becomes the child's file descriptor 3.
+    Child(std::vector<std::string> args, std::vector<std::string> env, int fd3 = -1) {
         int out[2], err[2];
         EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
         EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
@@ -63,7 +64,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        if (keep_fd >= 0) posix_spawn_file_actions_adddup2(&actions, keep_fd, 3);
+        if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
         auto argv = pointers(args);
         auto envp = pointers(env);
         if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
@@ -319,7 +320,7 @@ TEST_F(WindowTest, KeysArriveWithTheGameCodes) {
     const std::vector<int> expected{27, '5', '7', '7', 0, 72, 0, 75, 0, 77, 0, 80, 0, 59, 13, 13, 8, 9, '9'};
     // Nothing doubled, nothing lost: each line is the next expected code.
     for (int code : expected) {
-        EXPECT_EQ(probe.child.line(), "key " + std::to_string(code));
+        ASSERT_EQ(probe.child.line(), "key " + std::to_string(code));
     }
 }
 
@@ -394,7 +395,7 @@ class HidpiServer {
 public:
     HidpiServer() {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
         server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "3840x2160x24",
                                                  "-nolisten", "tcp"},
                         environment(nullptr), fds[1]);
@@ -407,8 +408,11 @@ public:
         if (!number.empty()) name_ = ":" + number;
     }
     ~HidpiServer() {
-        if (server_ && server_->started()) kill(server_->pid(), SIGTERM);
-        // Child's destructor reaps it.
+        // Ended cleanly, so that it removes its lock file.
+        if (server_ && server_->started()) {
+            kill(server_->pid(), SIGTERM);
+            server_->exit_code();
+        }
     }
     const std::string& name() const { return name_; }
 
