@@ -7,7 +7,8 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev libqqwing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils
+  libx11-dev libxtst-dev
+  xvfb xdotool x11-utils desktop-file-utils libxml2-utils
   clang libclang-rt-14-dev
 )
 
