@@ -1,0 +1,28 @@
+// Where the driver clicks and looks: the game's layouts worked out again from
+// their formulas, with the graphics layer's own text measurements.
+#pragma once
+
+#include "x_screen.h"
+
+namespace perf {
+
+struct ClickPoints {
+    Box start_game;     // "Start joc" on the title screen
+    Box instructions;   // "Instructiuni" on the title screen
+    Box new_game;       // "Joc nou" on the game-choice screen
+    Box previous_game;  // "Joc anterior", which no other screen covers
+    Box heading;        // the difficulty screen's heading, likewise
+    Box easy;           // "Usor" on the difficulty screen
+    // The board: the top-left pixel inside the border and a cell's side.
+    int board_left = 0, board_top = 0, cell = 0;
+
+    // A pixel inside the highlight of cell (column i, row j), 1-9, clear of
+    // the cell's digit.
+    int cell_x(int i) const { return board_left + (i - 1) * cell + 5; }
+    int cell_y(int j) const { return board_top + (j - 1) * cell + 5; }
+};
+
+// The layouts of a maxx x maxy drawing area.
+ClickPoints click_points(int maxx, int maxy);
+
+}  // namespace perf

@@ -1,0 +1,331 @@
+// The performance record: runs the real game and the never-waiting baseline
+// under X, drives them with XTest, and prints their figures side by side with
+// the targets, together with the board screen's headless drawing costs.
+//
+//   perf_figures --game EXE --baseline EXE --board-bench EXE --data DIR
+//                [--seconds N] [--keys N] [--starts N]
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "click_points.h"
+#include "game_process.h"
+#include "headless_figures.h"
+#include "x_screen.h"
+
+namespace {
+
+using namespace perf;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct Options {
+    std::filesystem::path game, baseline, board_bench, data;
+    double seconds = 10;  // each CPU figure
+    int keys = 100;       // key-to-pixels samples
+    int starts = 10;      // start-up runs
+};
+
+// Median, 95th percentile and maximum of a set of times in ms.
+struct Spread {
+    double median = 0, p95 = 0, max = 0;
+};
+
+Spread spread(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double p) {
+        return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1) + 0.5)];
+    };
+    return {at(0.5), at(0.95), ms.back()};
+}
+
+struct Figures {
+    double idle_title = 0, sweep_title = 0, hover = 0, idle_board = 0;  // % of a core
+    Spread pointer, key;                                                 // ms
+    double startup_ms = 0;
+    Memory memory;
+};
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void require(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+// Share of one core the game used while `meanwhile` ran.
+template <class F>
+double cpu_share(const GameProcess& game, F meanwhile) {
+    const double before = game.cpu_seconds();
+    const auto start = Clock::now();
+    meanwhile();
+    const double wall = ms_since(start) / 1000.0;
+    return 100.0 * (game.cpu_seconds() - before) / wall;
+}
+
+class Driver {
+public:
+    Driver(const XScreen& screen, const Options& options)
+        : x_(screen),
+          o_(options),
+          p_(click_points(screen.width(), screen.height())),
+          rest_x_(screen.width() - 10),
+          rest_y_(10) {}
+
+    // One whole run: title, hover, the road to a dealt board, keys on it.
+    void play(const std::filesystem::path& executable, Figures& f) {
+        PlayFolder folder(o_.data);
+        x_.move(rest_x_, rest_y_);
+        GameProcess game(executable, folder.path(), "Perf\n");
+        require(game.started(), "could not start " + executable.string());
+        try {
+            play_in(game, f);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string(e.what()) + "\n" + game.error_output());
+        }
+        x_.key(XK_Escape);
+        if (!game.ended_within(3)) game.kill_now();
+    }
+
+    // Exec to the drawn title screen with standard input already at its end.
+    double startup(const std::filesystem::path& executable) {
+        PlayFolder folder(o_.data);
+        x_.move(rest_x_, rest_y_);
+        std::vector<double> ms;
+        for (int run = 0; run < o_.starts; ++run) {
+            const auto start = Clock::now();
+            GameProcess game(executable, folder.path(), "");
+            require(game.started(), "could not start " + executable.string());
+            require(x_.wait_colour(p_.start_game, x_yellow, 5s) &&
+                        x_.wait_colour(p_.instructions, x_yellow, 5s),
+                    "no title screen after start-up\n" + game.error_output());
+            ms.push_back(ms_since(start));
+            x_.key(XK_Escape);
+            if (!game.ended_within(3)) game.kill_now();
+        }
+        return spread(ms).median;
+    }
+
+private:
+    void rest(std::chrono::milliseconds pause) const { std::this_thread::sleep_for(pause); }
+
+    double idle(const GameProcess& game) const {
+        return cpu_share(game, [&] { std::this_thread::sleep_for(std::chrono::duration<double>(o_.seconds)); });
+    }
+
+    // Moves onto a button, waits for it to light, and clicks it.
+    void press(const Box& button, const char* name) const {
+        x_.move(button.centre_x(), button.centre_y());
+        require(x_.wait_colour(button, x_green, 2s), std::string(name) + " did not light");
+        x_.click();
+    }
+
+    void play_in(GameProcess& game, Figures& f) {
+        require(x_.wait_colour(p_.start_game, x_yellow, 5s), "no title screen");
+        rest(500ms);
+        f.idle_title = idle(game);
+
+        // Back and forth along the middle of the title screen, away from its
+        // buttons, as a mouse reporting 125 times a second.
+        const int maxx = x_.width(), mid = x_.height() / 2;
+        f.sweep_title = cpu_share(game, [&] {
+            const auto start = Clock::now();
+            for (int i = 0; ms_since(start) < o_.seconds * 1000; ++i) {
+                x_.move(100 + (i * 7) % (maxx - 200), mid + i % 2);
+                rest(8ms);
+            }
+        });
+        require(!x_.has_colour(p_.start_game, x_green), "the sweep lit a button");
+
+        // The pointer onto "Start joc" and off again: the label's colour.
+        std::vector<double> pointer;
+        for (int n = 0; n < 20; ++n) {
+            x_.move(p_.start_game.centre_x(), p_.start_game.centre_y());
+            auto start = Clock::now();
+            require(x_.wait_colour(p_.start_game, x_green, 2s), "Start joc did not light");
+            pointer.push_back(ms_since(start));
+            rest(20ms);
+            x_.move(rest_x_, rest_y_);
+            start = Clock::now();
+            require(x_.wait_no_colour(p_.start_game, x_green, 2s), "Start joc stayed lit");
+            pointer.push_back(ms_since(start));
+            rest(20ms);
+        }
+        f.pointer = spread(pointer);
+
+        x_.move(p_.start_game.centre_x(), p_.start_game.centre_y());
+        require(x_.wait_colour(p_.start_game, x_green, 2s), "Start joc did not light");
+        rest(300ms);
+        f.hover = idle(game);
+
+        // Each screen is known by a label that the screen before has nothing
+        // at: the buttons themselves overlap ("Joc nou" and "Usor").
+        x_.click();
+        require(x_.wait_colour(p_.previous_game, x_yellow, 2s), "no game-choice screen");
+        press(p_.new_game, "Joc nou");
+        require(x_.wait_colour(p_.heading, x_yellow, 2s), "no difficulty screen");
+        press(p_.easy, "Usor");
+        require(x_.wait_pixel(p_.cell_x(5), p_.cell_y(5), x_green, 2s), "no board");
+        x_.move(rest_x_, rest_y_);
+        rest(500ms);
+        f.idle_board = idle(game);
+
+        // Arrow keys along the middle row, turning at the edges; each time
+        // until the new cell shows green, then past the board's 10 ms pause.
+        std::vector<double> keys;
+        int column = 5, step = 1;
+        for (int n = 0; n < o_.keys; ++n) {
+            if (column + step < 1 || column + step > 9) step = -step;
+            const int next = column + step;
+            const auto start = Clock::now();
+            x_.key(step > 0 ? XK_Right : XK_Left);
+            require(x_.wait_pixel(p_.cell_x(next), p_.cell_y(5), x_green, 2s), "an arrow key did not move the cursor");
+            keys.push_back(ms_since(start));
+            column = next;
+            rest(15ms);
+        }
+        f.key = spread(keys);
+        f.memory = game.memory();
+    }
+
+    const XScreen& x_;
+    const Options& o_;
+    ClickPoints p_;
+    int rest_x_, rest_y_;
+};
+
+// ---- The table -------------------------------------------------------------
+
+struct Row {
+    std::string figure;
+    double game = 0;
+    std::optional<double> baseline;  // none: the same code, no figure of its own
+    double target = 0;
+    bool at_most = false;            // target is "<=" rather than "<"
+    const char* unit = "";
+    int decimals = 1;
+};
+
+std::string value(double v, const Row& r) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f %s", r.decimals, v, r.unit);
+    return text;
+}
+
+void print_table(const std::vector<Row>& rows) {
+    std::printf("%-52s | %12s | %12s | %11s | %s\n", "figure", "Talvenorix", "baseline", "target", "met?");
+    std::printf("%s\n", std::string(52 + 12 + 12 + 11 + 4 * 3 + 4, '-').c_str());
+    for (const Row& r : rows) {
+        const bool met = r.at_most ? r.game <= r.target : r.game < r.target;
+        const std::string target = (r.at_most ? "<= " : "< ") + value(r.target, r);
+        std::printf("%-52s | %12s | %12s | %11s | %s\n", r.figure.c_str(), value(r.game, r).c_str(),
+                    r.baseline ? value(*r.baseline, r).c_str() : "same code", target.c_str(),
+                    met ? "yes" : "NO");
+    }
+}
+
+std::vector<Row> rows(const Options& o, const Figures& g, const Figures& b,
+                      const std::map<std::string, double>& headless) {
+    const std::string s = std::to_string(static_cast<int>(o.seconds)) + " s";
+    const std::string keys = std::to_string(o.keys) + " keys";
+    std::vector<Row> out = {
+        {"idle CPU, title screen (" + s + ")", g.idle_title, b.idle_title, 1, false, "%", 2},
+        {"idle CPU, board screen (" + s + ")", g.idle_board, b.idle_board, 1, false, "%", 2},
+        {"idle CPU, pointer resting on \"Start joc\" (" + s + ")", g.hover, b.hover, 1, false, "%", 2},
+        {"CPU, pointer sweeping the title, 125 moves/s", g.sweep_title, b.sweep_title, 1, false, "%", 2},
+        {"arrow key to pixels on the board, median", g.key.median, b.key.median, 10, true, "ms", 2},
+        {"arrow key to pixels, 95th percentile (" + keys + ")", g.key.p95, b.key.p95, 10, true, "ms", 2},
+        {"arrow key to pixels, max", g.key.max, b.key.max, 10, true, "ms", 2},
+        {"pointer on/off \"Start joc\" to its colour, median", g.pointer.median, b.pointer.median, 10, true, "ms", 2},
+        {"pointer on/off \"Start joc\" to its colour, max (40)", g.pointer.max, b.pointer.max, 10, true, "ms", 2},
+        {"start-up to drawn title, median of " + std::to_string(o.starts), g.startup_ms, b.startup_ms, 100, false, "ms", 1},
+        {"resident memory on the board (VmRSS)", g.memory.rss_mb, b.memory.rss_mb, 25, false, "MB", 1},
+        {"peak resident memory (VmHWM)", g.memory.hwm_mb, b.memory.hwm_mb, 25, false, "MB", 1},
+    };
+    const auto bench = [&](const char* name) {
+        const auto it = headless.find(name);
+        return it != headless.end() ? it->second : -1.0;
+    };
+    out.push_back({"headless: clear and draw the board screen", bench("BM_ClearAndDrawBoardScreen"), {}, 2, false, "ms", 3});
+    out.push_back({"headless: draw the board screen", bench("BM_DrawBoardScreen"), {}, 2, false, "ms", 3});
+    out.push_back({"headless: cursor move", bench("BM_CursorMove"), {}, 0.2, false, "ms", 3});
+    out.push_back({"headless: digit entry", bench("BM_DigitEntry"), {}, 0.2, false, "ms", 3});
+    return out;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        const std::string key = argv[k];
+        const char* v = argv[k + 1];
+        // The games start in a folder of their own: absolute paths only.
+        if (key == "--game") o.game = std::filesystem::absolute(v);
+        else if (key == "--baseline") o.baseline = std::filesystem::absolute(v);
+        else if (key == "--board-bench") o.board_bench = std::filesystem::absolute(v);
+        else if (key == "--data") o.data = std::filesystem::absolute(v);
+        else if (key == "--seconds") o.seconds = std::atof(v);
+        else if (key == "--keys") o.keys = std::atoi(v);
+        else if (key == "--starts") o.starts = std::atoi(v);
+        else return std::nullopt;
+    }
+    if (argc % 2 == 0 || o.game.empty() || o.baseline.empty() || o.board_bench.empty() || o.data.empty() ||
+        o.seconds <= 0 || o.keys < 1 || o.starts < 1)
+        return std::nullopt;
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: perf_figures --game EXE --baseline EXE --board-bench EXE --data DIR\n"
+                     "                    [--seconds N] [--keys N] [--starts N]\n");
+        return 2;
+    }
+    XScreen screen;
+    if (!screen.ok()) {
+        std::fprintf(stderr, "perf_figures: no X display\n");
+        return 1;
+    }
+    std::printf("X screen %dx%d\n", screen.width(), screen.height());
+    std::fflush(stdout);
+
+    Figures game, baseline;
+    try {
+        Driver driver(screen, *options);
+        for (auto [who, exe, f] : {std::tuple{"Talvenorix", options->game, &game},
+                                   std::tuple{"baseline", options->baseline, &baseline}}) {
+            std::printf("measuring %s ...\n", who);
+            std::fflush(stdout);
+            driver.play(exe, *f);
+            f->startup_ms = driver.startup(exe);
+        }
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "perf_figures: %s\n", e.what());
+        return 1;
+    }
+    std::printf("measuring the headless board screen ...\n\n");
+    std::fflush(stdout);
+    const auto headless = board_bench_ms(options->board_bench);
+    if (headless.empty()) {
+        std::fprintf(stderr, "perf_figures: board_bench gave no figures\n");
+        return 1;
+    }
+    print_table(rows(*options, game, baseline, headless));
+    return 0;
+}
