@@ -1,0 +1,51 @@
+// A picture of the screen as the tests read it: 0xRRGGBB pixels, counted by
+// colour inside boxes, and written out as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A rectangle of pixels: x..x+w-1, y..y+h-1.
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    int centre_x() const { return x + w / 2; }
+    int centre_y() const { return y + h / 2; }
+    bool holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// The game's colours as the screen shows them.
+namespace rgb {
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t green = 0x00AA00;
+constexpr std::uint32_t yellow = 0xFFFF55;
+constexpr std::uint32_t white = 0xFFFFFF;
+constexpr std::uint32_t grid_line = 0x3383E5;   // 15041331 as 0x00BBGGRR
+constexpr std::uint32_t block_line = 0x6CC365;  // 6669164
+}  // namespace rgb
+
+// A part of the screen (or all of it) whose top-left pixel is (left, top).
+struct Image {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // row by row
+
+    // The pixel at screen point (x, y), which must lie in the image.
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x - left)];
+    }
+    // Pixels of `rgb` inside `box` (clipped to the image).
+    int count(const Box& box, std::uint32_t rgb) const;
+    // Pixels other than black inside `box`.
+    int lit(const Box& box) const;
+    // Pixels other than black outside all of `boxes`.
+    int lit_outside(const std::vector<Box>& boxes) const;
+    bool operator==(const Image&) const = default;
+};
+
+// Writes `image` as an 8-bit RGB PNG; false on failure.
+bool save_png(const Image& image, const std::string& path);
+
+}  // namespace e2e

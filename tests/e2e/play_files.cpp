@@ -1,0 +1,170 @@
+// Play directories, the known library and the save file (see play_files.h).
+#include "play_files.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const library_names[] = {"usor.in", "mediu.in", "greu.in", "usorv.in", "mediuv.in", "greuv.in"};
+
+void append_grid(std::string& text, const Grid& grid) {
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) {
+            text += std::to_string(grid[r][c]);
+            text += c < 9 ? " " : "\n";
+        }
+    }
+}
+
+int empty_cells(const Grid& grid) {
+    int n = 0;
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) n += grid[r][c] == 0;
+    }
+    return n;
+}
+
+// Grids from numbers, `skip` numbers (the count) before each.
+std::array<Grid, 10> grids_of(const std::vector<int>& numbers, int skip) {
+    std::array<Grid, 10> grids{};
+    std::size_t k = 0;
+    for (auto& grid : grids) {
+        k += static_cast<std::size_t>(skip);
+        for (int r = 1; r <= 9; ++r) {
+            for (int c = 1; c <= 9; ++c) grid[r][c] = k < numbers.size() ? numbers[k++] : -1;
+        }
+    }
+    return grids;
+}
+
+}  // namespace
+
+PlayDir::PlayDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/talvenorix-e2e-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+PlayDir::~PlayDir() {
+    if (!path_.empty() && !keep_) {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+}
+
+void PlayDir::copy_real_library() const {
+    for (const char* name : library_names) {
+        fs::copy_file(fs::path(TALVENORIX_SOURCE_DIR) / "data" / name, file(name));
+    }
+}
+
+void PlayDir::write_known_library() const {
+    const char* const levels[] = {"usor.in", "mediu.in", "greu.in"};
+    const char* const solutions[] = {"usorv.in", "mediuv.in", "greuv.in"};
+    for (int level = 1; level <= 3; ++level) {
+        std::array<Grid, 10> puzzles, answers;
+        puzzles.fill(known_puzzle(level));
+        answers.fill(known_solution());
+        write_file(file(levels[level - 1]), level_file_text(puzzles));
+        write_file(file(solutions[level - 1]), solution_file_text(answers));
+    }
+}
+
+Grid known_solution() {
+    // Each row is the one above shifted by three, and by one more at each band.
+    Grid grid{};
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) grid[r][c] = ((r - 1) * 3 + (r - 1) / 3 + (c - 1)) % 9 + 1;
+    }
+    return grid;
+}
+
+Grid known_puzzle(int level) {
+    // (column, row) of the empty cells; the levels differ, so a board of the
+    // wrong level shows.
+    static const int empty[3][3][2] = {{{5, 5}, {6, 5}, {6, 6}},
+                                      {{5, 5}, {4, 5}, {4, 4}},
+                                      {{5, 5}, {5, 6}, {9, 9}}};
+    Grid grid = known_solution();
+    for (const auto& cell : empty[level - 1]) grid[cell[1]][cell[0]] = 0;
+    return grid;
+}
+
+std::string level_file_text(const std::array<Grid, 10>& puzzles) {
+    std::string text;
+    for (const Grid& grid : puzzles) {
+        text += std::to_string(empty_cells(grid)) + "\n";
+        append_grid(text, grid);
+    }
+    return text;
+}
+
+std::string solution_file_text(const std::array<Grid, 10>& solutions) {
+    std::string text;
+    for (const Grid& grid : solutions) append_grid(text, grid);
+    return text;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+bool file_exists(const std::string& path) { return fs::exists(path); }
+
+std::vector<int> numbers_of(const std::string& text) {
+    std::vector<int> numbers;
+    std::istringstream in(text);
+    int n;
+    while (in >> n) numbers.push_back(n);
+    return numbers;
+}
+
+std::optional<Save> parse_save(const std::string& text) {
+    const std::vector<int> n = numbers_of(text);
+    const bool board_form = n.size() == 361 && n[0] != 0, short_form = n.size() == 34 && n[0] == 0;
+    if (!board_form && !short_form) return std::nullopt;
+    Save save;
+    save.board = n[0] != 0;
+    std::size_t k = 1;
+    if (save.board) {
+        for (Grid* grid : {&save.M, &save.copie, &save.V, &save.colors}) {
+            for (int r = 1; r <= 9; ++r) {
+                for (int c = 1; c <= 9; ++c) (*grid)[r][c] = n[k++];
+            }
+        }
+        save.nr = n[k++];
+        save.timp = n[k++];
+        save.t = n[k++];
+    }
+    for (auto& level : save.history) {
+        for (int& value : level) value = n[k++];
+    }
+    return save;
+}
+
+std::array<Grid, 10> read_level_file(const std::string& path) { return grids_of(numbers_of(read_file(path)), 1); }
+
+std::array<Grid, 10> read_solution_file(const std::string& path) {
+    return grids_of(numbers_of(read_file(path)), 0);
+}
+
+}  // namespace e2e

@@ -1,0 +1,184 @@
+// The private X server and our connection to it (see x_display.h).
+#include "x_display.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+// Xlib last: its macros (None, Bool, Status) clash with other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace e2e {
+
+XServer::XServer(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    Spawn spawn;
+    spawn.args = {"Xvfb", "-displayfd", "3", "-screen", "0",
+                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+    spawn.env = environment("");
+    spawn.quiet = true;
+    spawn.fd3 = fds[1];
+    server_ = std::make_unique<Process>(spawn);
+    ::close(fds[1]);
+    // Xvfb writes its display number and a line feed once it takes clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (server_->started() && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+}
+
+XServer::~XServer() {
+    if (!server_ || !server_->started()) return;
+    server_->kill_now(SIGTERM);
+    if (!server_->exit_code(3s)) server_->kill_now(SIGKILL);  // ~Process reaps it
+}
+
+Screen::Screen(const std::string& display) : name_(display), dpy_(XOpenDisplay(display.c_str())) {}
+
+Screen::~Screen() {
+    if (dpy_ != nullptr) XCloseDisplay(dpy_);
+}
+
+int Screen::width() const { return DisplayWidth(dpy_, DefaultScreen(dpy_)); }
+int Screen::height() const { return DisplayHeight(dpy_, DefaultScreen(dpy_)); }
+
+Image Screen::grab() const { return grab({0, 0, width(), height()}); }
+
+Image Screen::grab(const Box& area) const {
+    Image image;
+    image.left = std::max(area.x, 0);
+    image.top = std::max(area.y, 0);
+    image.width = std::min(area.x + area.w, width()) - image.left;
+    image.height = std::min(area.y + area.h, height()) - image.top;
+    if (image.width <= 0 || image.height <= 0) return {};
+    XImage* shot = XGetImage(dpy_, DefaultRootWindow(dpy_), image.left, image.top,
+                             static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
+                             AllPlanes, ZPixmap);
+    if (shot == nullptr) return {};
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    const bool plain = shot->bits_per_pixel == 32 && shot->byte_order == LSBFirst;
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(shot->data + static_cast<std::ptrdiff_t>(y) *
+                                                                                  shot->bytes_per_line);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t p = plain ? row[x] : static_cast<std::uint32_t>(XGetPixel(shot, x, y));
+            image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                         static_cast<std::size_t>(x)] = p & 0xFFFFFFu;
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+void Screen::move(int x, int y) const {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
+    XSync(dpy_, False);
+}
+
+void Screen::left_click() const {
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XSync(dpy_, False);
+}
+
+void Screen::key(const char* keysym_name) const {
+    const KeyCode code = XKeysymToKeycode(dpy_, XStringToKeysym(keysym_name));
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    XSync(dpy_, False);
+}
+
+namespace {
+
+long pid_of(Display* dpy, Window window) {
+    const Atom wm_pid = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(dpy, window, wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        if (items == 1) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+bool viewable(Display* dpy, Window window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(dpy, window, &a) != 0 && a.map_state == IsViewable;
+}
+
+}  // namespace
+
+std::optional<WindowId> Screen::window_of(pid_t pid, std::chrono::milliseconds patience) const {
+    std::optional<WindowId> found;
+    eventually(
+        [&] {
+            Window root_return, parent, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(dpy_, DefaultRootWindow(dpy_), &root_return, &parent, &children, &count) != 0) {
+                for (unsigned int i = 0; i < count && !found; ++i) {
+                    if (pid_of(dpy_, children[i]) == pid && viewable(dpy_, children[i])) found = children[i];
+                }
+                XFree(children);
+            }
+            return found.has_value();
+        },
+        patience);
+    return found;
+}
+
+std::string Screen::title(WindowId window) const {
+    char* name = nullptr;
+    std::string text;
+    if (XFetchName(dpy_, window, &name) != 0 && name != nullptr) {
+        text = name;
+        XFree(name);
+    }
+    return text;
+}
+
+void Screen::focus(WindowId window) const {
+    XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
+    XSync(dpy_, False);
+}
+
+void Screen::request_close(WindowId window) const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, window, False, NoEventMask, &event);
+    XSync(dpy_, False);
+}
+
+void Screen::watch_maps() const {
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
+    XSync(dpy_, False);
+}
+
+bool Screen::saw_map() const {
+    XSync(dpy_, False);
+    XEvent event;
+    while (XPending(dpy_) > 0) {
+        XNextEvent(dpy_, &event);
+        if (event.type == MapNotify) return true;
+    }
+    return false;
+}
+
+}  // namespace e2e
