@@ -21,13 +21,17 @@ Look look_of(const Image& image, const Box& label) {
     return Look::other;
 }
 
-Game::Game(const Screen& screen, const PlayDir& dir, const std::string& name)
-    : screen_(screen), dir_(dir), layout_{screen.width(), screen.height()} {
+Spawn game_spawn(const Screen& screen, const PlayDir& dir) {
     Spawn spawn;
     spawn.args = {TALVENORIX_GAME};
     spawn.env = environment(screen.name());
     spawn.cwd = dir.path();
-    process_ = std::make_unique<Process>(spawn);
+    return spawn;
+}
+
+Game::Game(const Screen& screen, const PlayDir& dir, const std::string& name)
+    : screen_(screen), dir_(dir), layout_{screen.width(), screen.height()} {
+    process_ = std::make_unique<Process>(game_spawn(screen, dir));
     if (!process_->started()) return;
     process_->write_input(name + "\n");
     process_->close_input();

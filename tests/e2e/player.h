@@ -25,6 +25,9 @@ inline std::ostream& operator<<(std::ostream& out, Look look) {
     return out << (look == Look::yellow ? "yellow" : look == Look::green ? "green" : "neither yellow nor green");
 }
 
+// How the game is started in `dir` on `screen`.
+Spawn game_spawn(const Screen& screen, const PlayDir& dir);
+
 class Game {
 public:
     // Starts the game in `dir` on `screen` and types `name` and Enter.

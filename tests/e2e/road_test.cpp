@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-using RoadTest = ScreenTest;
+using RoadTest = ScreenTest<>;
 
 // The short save form with one puzzle of `level` dealt, at index `p`.
 std::string short_form(int level, int p) {
@@ -31,7 +31,7 @@ TEST_P(RoadTest, FromTheNameToTheWinnerAndBackToTheTitle) {
     const Layout& at = game.layout();
 
     ASSERT_TRUE(game.shows_only(at.title_screen())) << game.trouble();
-    if (GetParam().width == 1024) shot("title.png");
+    if (at_size(1024)) shot("title.png");
 
     const int level = 2;
     ASSERT_TRUE(game.deal(level)) << game.trouble();
@@ -55,7 +55,7 @@ TEST_P(RoadTest, FromTheNameToTheWinnerAndBackToTheTitle) {
     std::string mismatch;
     EXPECT_TRUE(eventually([&] { return (mismatch = board_mismatch(screen().grab(), at, almost, colors)).empty(); }))
         << mismatch;
-    if (GetParam().width == 1024) shot("board.png");
+    if (at_size(1024)) shot("board.png");
 
     game.press(keys.back().c_str());
     // Its texts yellow in the rows the screen puts them in, nothing else.

@@ -1,0 +1,61 @@
+// The close request of the window manager (the close box, Alt+F4) ends the
+// game at once with exit code 0 and leaves the save file as it was, even
+// after a board was dealt that the quit sequence would have stored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "fixture.h"
+#include "player.h"
+
+namespace e2e {
+namespace {
+
+using CloseTest = ScreenTest<>;
+
+// A stored unfinished hard game, as an earlier run would have left it.
+std::string stored_game() {
+    const Grid M = known_puzzle(3), V = known_solution(), colors = dealt_colors(M);
+    std::string text = "1\n";
+    for (const Grid* grid : {&M, &M, &V, &colors}) {
+        for (int r = 1; r <= 9; ++r) {
+            for (int c = 1; c <= 9; ++c) text += std::to_string((*grid)[r][c]) + " ";
+            text += "\n";
+        }
+        if (grid != &V && grid != &colors) text += "\n";
+    }
+    text += "3\n4242\n3\n";
+    text += "0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 1 0 0 1\n";
+    return text;
+}
+
+std::set<std::string> files_in(const std::string& path) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
+    return names;
+}
+
+TEST_P(CloseTest, EndsAtOnceWithCodeZeroAndLeavesTheSaveFileAsItWas) {
+    dir().write_known_library();
+    const std::string file = dir().file("salvare.in");
+    const std::string before = stored_game();
+    ASSERT_TRUE(parse_save(before)) << "the stored game is not a save file";
+    ASSERT_TRUE(write_file(file, before));
+    const auto names = files_in(dir().path());
+
+    Game game(screen(), dir(), "Ana");
+    ASSERT_TRUE(game.window()) << game.process().out() << game.process().err();
+    ASSERT_TRUE(game.deal(1)) << game.trouble();
+    ASSERT_TRUE(game.board()) << game.trouble();
+    screen().request_close(*game.window());
+    EXPECT_EQ(game.process().exit_code(5s), 0);
+
+    EXPECT_EQ(read_file(file), before);
+    EXPECT_EQ(files_in(dir().path()), names) << "the game left files behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CloseTest, screen_sizes, size_name);
+
+}  // namespace
+}  // namespace e2e
