@@ -1,5 +1,5 @@
-// A library with a wrong solution digit is refused before any window opens:
-// exit code 1 and one line that names the file and the puzzle.
+// A library with a wrong solution digit is refused before any window opens.
+// The game ends with exit code 1 and one line naming the file and the puzzle.
 #include <gtest/gtest.h>
 
 #include "fixture.h"

@@ -1,6 +1,6 @@
-// The close request of the window manager (the close box, Alt+F4) ends the
-// game at once with exit code 0 and leaves the save file as it was, even
-// after a board was dealt that the quit sequence would have stored.
+// The window manager's close request ends the game at once, saving nothing.
+// The close box or Alt+F4 gives exit code 0 and leaves the save file as it
+// was, even after a board was dealt that quitting with ESC would store.
 #include <gtest/gtest.h>
 
 #include <filesystem>

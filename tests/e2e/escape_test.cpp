@@ -1,6 +1,6 @@
-// ESC on each of the six screens ends the game with exit code 0, storing
-// what that screen has to store: nothing before a board was dealt, the board
-// on the board screen, the short form after a win.
+// ESC on each of the six screens ends the game with exit code 0.
+// The save file then holds what that screen has to store: nothing before a
+// board was dealt, the board on the board screen, the short form after a win.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -60,7 +60,7 @@ TEST_P(EscapeTest, EndsTheGameWithCodeZero) {
         EXPECT_EQ(save->board, place == Place::board);
         if (save->board) {
             EXPECT_EQ(save->M, known_puzzle(1));
-            EXPECT_EQ(save->nr, 3);
+            EXPECT_EQ(save->nr, 3);  // its three empty cells
         }
     } else {
         EXPECT_FALSE(file_exists(file)) << "a run that dealt no board wrote " << read_file(file);

@@ -1,6 +1,6 @@
-// What every end-to-end test starts from: a private Xvfb of the size under
-// test, our connection to it, and a play directory. After a failure the
-// directory is kept (with the game's last picture, see Game).
+// The fixture of every end-to-end test: a private screen and a play directory.
+// The Xvfb has the size under test; after a failure the directory is kept
+// (with the game's last picture, see Game).
 #pragma once
 
 #include <gtest/gtest.h>

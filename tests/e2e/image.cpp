@@ -30,10 +30,6 @@ int Image::count(const Box& box, std::uint32_t rgb) const {
     return count_where(*this, box, [rgb](std::uint32_t p) { return p == rgb; });
 }
 
-int Image::lit(const Box& box) const {
-    return count_where(*this, box, [](std::uint32_t p) { return p != rgb::black; });
-}
-
 int Image::lit_outside(const std::vector<Box>& boxes) const {
     int n = 0;
     for (int y = top; y < top + height; ++y) {

@@ -1,5 +1,5 @@
-// A picture of the screen as the tests read it: 0xRRGGBB pixels, counted by
-// colour inside boxes, and written out as a PNG.
+// Pictures of the screen as the tests read them, and the game's colours.
+// Pixels are 0xRRGGBB, counted by colour inside boxes, written out as PNG.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,7 @@ constexpr std::uint32_t black = 0x000000;
 constexpr std::uint32_t green = 0x00AA00;
 constexpr std::uint32_t yellow = 0xFFFF55;
 constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t grid_line = 0x3383E5;   // 15041331 as 0x00BBGGRR
-constexpr std::uint32_t block_line = 0x6CC365;  // 6669164
+constexpr std::uint32_t block_line = 0x6CC365;  // 6669164 as 0x00BBGGRR
 }  // namespace rgb
 
 // A part of the screen (or all of it) whose top-left pixel is (left, top).
@@ -38,8 +37,6 @@ struct Image {
     }
     // Pixels of `rgb` inside `box` (clipped to the image).
     int count(const Box& box, std::uint32_t rgb) const;
-    // Pixels other than black inside `box`.
-    int lit(const Box& box) const;
     // Pixels other than black outside all of `boxes`.
     int lit_outside(const std::vector<Box>& boxes) const;
     bool operator==(const Image&) const = default;

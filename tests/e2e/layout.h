@@ -1,6 +1,6 @@
-// Where the game puts its labels and cells on a screen of maxx x maxy pixels,
-// worked out with the same formulas as the screens and the game's own text
-// metrics, so the tests hold for any font the game is built with.
+// Where the game puts its texts and cells on a screen of maxx x maxy pixels.
+// Worked out with the screens' own formulas and the game's text metrics, so
+// the tests hold for any font the game is built with.
 #pragma once
 
 #include <string>

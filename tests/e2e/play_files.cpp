@@ -161,7 +161,9 @@ std::optional<Save> parse_save(const std::string& text) {
     return save;
 }
 
-std::array<Grid, 10> read_level_file(const std::string& path) { return grids_of(numbers_of(read_file(path)), 1); }
+std::array<Grid, 10> read_level_file(const std::string& path) {
+    return grids_of(numbers_of(read_file(path)), 1);
+}
 
 std::array<Grid, 10> read_solution_file(const std::string& path) {
     return grids_of(numbers_of(read_file(path)), 0);

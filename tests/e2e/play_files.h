@@ -1,6 +1,6 @@
-// The files a game runs on: a play directory of its own (the six library
-// files and, later, "salvare.in"), a small library whose boards the tests
-// know by heart, and the save file read back into numbers.
+// The files a game runs on: its play directory, library and save file.
+// The directory holds the six library files (the game's own or a small one
+// whose boards the tests know by heart) and, later, "salvare.in".
 #pragma once
 
 #include <array>

@@ -7,13 +7,6 @@
 
 namespace e2e {
 
-namespace {
-
-// Where the pointer rests between clicks: on no button of any screen.
-constexpr int park_from_right = 1;
-
-}  // namespace
-
 Look look_of(const Image& image, const Box& label) {
     const int yellows = image.count(label, rgb::yellow), greens = image.count(label, rgb::green);
     if (yellows > 0 && greens == 0) return Look::yellow;
@@ -40,7 +33,9 @@ Game::Game(const Screen& screen, const PlayDir& dir, const std::string& name)
 }
 
 Game::~Game() {
-    if (::testing::Test::HasFailure() && process_->running()) save_png(screen_.grab(), dir_.file("failure.png"));
+    if (::testing::Test::HasFailure() && process_->running()) {
+        save_png(screen_.grab(), dir_.file("failure.png"));
+    }
 }
 
 namespace {
@@ -84,7 +79,8 @@ bool Game::click(const Box& label) const {
     screen_.move(label.centre_x(), label.centre_y());
     if (!shows(label, Look::green)) return false;
     screen_.left_click();
-    screen_.move(layout_.maxx - park_from_right, 0);
+    // The top-right corner is on no button of any screen.
+    screen_.move(layout_.maxx - 1, 0);
     return true;
 }
 
@@ -109,7 +105,9 @@ std::optional<Image> Game::board() const {
     std::optional<Image> picture;
     const bool steady = eventually([&] {
         Image now = screen_.grab();
-        const bool drawn = now.count(centre, rgb::green) > 0 && now.at(frame.x + 5, frame.y + frame.h / 2) == rgb::block_line;
+        if (now.pixels.empty()) return false;
+        const bool drawn = now.count(centre, rgb::green) > 0 &&
+                           now.at(frame.x + 5, frame.y + frame.h / 2) == rgb::block_line;
         if (drawn && picture && *picture == now) return true;
         picture.reset();
         if (drawn) picture = std::move(now);
@@ -149,20 +147,16 @@ std::string board_mismatch(const Image& image, const Layout& layout, const Grid&
             const bool on = i == cursor.i && j == cursor.j;
             const std::uint32_t ground = on ? rgb::green : rgb::black;
             const std::uint32_t ink = colors[j][i] == 14 ? rgb::yellow : rgb::white;
-            const bool ok = M[j][i] == 0
-                                ? image.count(cell, ground) == cell.w * cell.h
-                                : image.count(cell, ink) > 0 && image.count(cell, on ? rgb::black : rgb::green) == 0;
-            if (!ok) {
-                wrong += " (" + std::to_string(i) + "," + std::to_string(j) + ")";
-            }
+            // A digit is drawn on the cell's own ground, so the other one
+            // must not show.
+            const std::uint32_t other = on ? rgb::black : rgb::green;
+            const bool ok = M[j][i] == 0 ? image.count(cell, ground) == cell.w * cell.h
+                                         : image.count(cell, ink) > 0 && image.count(cell, other) == 0;
+            if (!ok) wrong += " (" + std::to_string(i) + "," + std::to_string(j) + ")";
         }
     }
     return wrong.empty() ? wrong : "cells not as expected (column,row):" + wrong;
 }
-
-}  // namespace e2e
-
-namespace e2e {
 
 Grid dealt_colors(const Grid& M) {
     Grid colors{};

@@ -1,7 +1,7 @@
-// A run of the real game on a private X screen, played as a person would:
-// the name typed into its standard input, labels found where the screens put
-// them, watched turning green under the pointer and clicked, keys pressed.
-// Every wait has a deadline; the game is killed when the run goes.
+// A run of the real game on a private X screen, played as a person would.
+// The name is typed into its standard input, labels are found where the
+// screens put them, watched turning green under the pointer and clicked, and
+// keys are pressed. Every wait has a deadline; the game is killed at the end.
 #pragma once
 
 #include <memory>
@@ -22,7 +22,8 @@ namespace e2e {
 enum class Look { yellow, green, other };
 Look look_of(const Image& image, const Box& label);
 inline std::ostream& operator<<(std::ostream& out, Look look) {
-    return out << (look == Look::yellow ? "yellow" : look == Look::green ? "green" : "neither yellow nor green");
+    if (look == Look::other) return out << "neither yellow nor green";
+    return out << (look == Look::yellow ? "yellow" : "green");
 }
 
 // How the game is started in `dir` on `screen`.

@@ -1,6 +1,6 @@
-// A child process of the tests: started with its own arguments, environment
-// and working directory, its standard input a pipe we write to, its output
-// and errors kept for reading after it has ended. Killed if still running.
+// A child process of the tests, killed if it still runs when it goes.
+// It has its own arguments, environment and working directory; its standard
+// input is a pipe we write to; its output and errors are kept for reading.
 #pragma once
 
 #include <sys/types.h>

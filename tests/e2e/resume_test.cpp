@@ -1,5 +1,6 @@
-// A board of the real library left with its "Înapoi", the game quit, started
-// again, and the board resumed with "Joc anterior" and finished by keys.
+// A board left in one run is resumed in the next and finished.
+// The board comes from the real library, is left with its "Înapoi", the game
+// quits and starts again, "Joc anterior" brings the board back.
 #include <gtest/gtest.h>
 
 #include "fixture.h"

@@ -1,6 +1,7 @@
-// The road of one game in the real window: the name, the title, a new game of
-// a level, the board solved by keys, the winner screen, back to the title,
-// ESC. The known library tells where each digit goes.
+// The road of one game in the real window, from the name to the winner.
+// The name, the title, a new game of a level, the board solved by keys, the
+// winner screen, back to the title, ESC. The known library tells where each
+// digit goes.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -53,8 +54,10 @@ TEST_P(RoadTest, FromTheNameToTheWinnerAndBackToTheTitle) {
     }
     ASSERT_EQ(keys.back(), std::to_string(V[5][5])) << "the known puzzles end their road on (5, 5)";
     std::string mismatch;
-    EXPECT_TRUE(eventually([&] { return (mismatch = board_mismatch(screen().grab(), at, almost, colors)).empty(); }))
-        << mismatch;
+    EXPECT_TRUE(eventually([&] {
+        mismatch = board_mismatch(screen().grab(), at, almost, colors);
+        return mismatch.empty();
+    })) << mismatch;
     if (at_size(1024)) shot("board.png");
 
     game.press(keys.back().c_str());

@@ -41,7 +41,17 @@ XServer::~XServer() {
     if (!server_->exit_code(3s)) server_->kill_now(SIGKILL);  // ~Process reaps it
 }
 
-Screen::Screen(const std::string& display) : name_(display), dpy_(XOpenDisplay(display.c_str())) {}
+namespace {
+
+// A window that goes away while we look at it (the game ending) is no reason
+// for Xlib to end the tests; the checks see what is missing.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+Screen::Screen(const std::string& display) : name_(display), dpy_(XOpenDisplay(display.c_str())) {
+    XSetErrorHandler(ignore_errors);
+}
 
 Screen::~Screen() {
     if (dpy_ != nullptr) XCloseDisplay(dpy_);

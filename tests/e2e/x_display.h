@@ -1,6 +1,6 @@
-// A private X server (Xvfb) for one test, and our own connection to it: the
-// screen read back, the pointer and keys driven through XTest, the game's
-// window found, asked to close, and watched for being mapped.
+// A private X server (Xvfb) for one test, and our own connection to it.
+// Through it the screen is read back, the pointer and keys are driven with
+// XTest, and the game's window is found, asked to close and watched.
 #pragma once
 
 #include <chrono>
