@@ -32,6 +32,7 @@ TEST_P(ResumeTest, LeftBoardComesBackInTheNextRunAndCanBeFinished) {
         ASSERT_TRUE(game.deal(1)) << game.trouble();
         first = game.board();
         ASSERT_TRUE(first) << game.trouble();
+        if (at_size(1024)) shot("board.png");  // a real easy puzzle, for the README
         ASSERT_TRUE(game.click(game.layout().back())) << game.trouble();
         ASSERT_TRUE(game.shows_only(game.layout().title_screen())) << game.trouble();
 

@@ -58,7 +58,6 @@ TEST_P(RoadTest, FromTheNameToTheWinnerAndBackToTheTitle) {
         mismatch = board_mismatch(screen().grab(), at, almost, colors);
         return mismatch.empty();
     })) << mismatch;
-    if (at_size(1024)) shot("board.png");
 
     game.press(keys.back().c_str());
     // Its texts yellow in the rows the screen puts them in, nothing else.
