@@ -7,6 +7,7 @@
 //                                                one solution and its level's rating
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ bool write_level(const std::string& dir, int k, const tool::Level& level) {
 }
 
 int generate(const std::string& dir, unsigned seed) {
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);  // a failure shows at the first write
     std::srand(seed);  // qqwing draws from rand()
     std::vector<tool::Cells> taken;
     for (int k = 0; k < 3; ++k) {
