@@ -2,6 +2,7 @@
 // and the keyboard and mouse events that feed the input state.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <poll.h>
 
 #include <cstdio>
@@ -171,8 +172,16 @@ private:
             if (SDL_GetDisplayBounds(0, &bounds) != 0) {
                 fail();
             }
+            // Borderless over the whole screen, asking the window manager for
+            // full screen before it is shown. SDL's own switch to full screen
+            // waits up to 100 ms for the window manager's answer, and all of
+            // it where none runs: a third of the start-up.
             window = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
-                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+            if (window != nullptr) {
+                ask_for_full_screen(window);
+                SDL_ShowWindow(window);
+            }
         } else {
             window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                       area_.width * factor_, area_.height * factor_, 0);
@@ -181,6 +190,22 @@ private:
             fail();
         }
         return window;
+    }
+
+    // Sets _NET_WM_STATE_FULLSCREEN on the window not yet shown, the way a
+    // window asks for full screen from its first appearance.
+    static void ask_for_full_screen(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        ::Display* x = info.info.x11.display;
+        const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+        const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(&full_screen), 1);
     }
 
     Rect clip(const Rect& rect) const {

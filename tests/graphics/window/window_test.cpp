@@ -210,6 +210,24 @@ public:
         return {x, y, a.width, a.height};
     }
 
+    // Whether `window` carries `state` in its _NET_WM_STATE, which a window
+    // manager reads when the window first appears.
+    bool has_state(Window window, const char* state) const {
+        const Atom wanted = XInternAtom(dpy_, state, False);
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(dpy_, window, XInternAtom(dpy_, "_NET_WM_STATE", False), 0, 64, False,
+                               XA_ATOM, &type, &format, &items, &after, &data) == Success && data != nullptr) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            found = std::find(atoms, atoms + items, wanted) != atoms + items;
+            XFree(data);
+        }
+        return found;
+    }
+
     // What the close box or Alt+F4 sends through the window manager.
     void request_close(Window window) const {
         XEvent event{};
@@ -294,6 +312,8 @@ TEST_F(WindowTest, FullScreenWindowShowsTheDrawingAndItsChanges) {
     EXPECT_EQ(box.y, 0);
     EXPECT_EQ(box.w, screen().width());
     EXPECT_EQ(box.h, screen().height());
+    // A window manager, where one runs, keeps it above panels and docks.
+    EXPECT_TRUE(screen().has_state(*probe.window, "_NET_WM_STATE_FULLSCREEN"));
 
     // The marker fills exactly (10, 10)-(109, 109).
     ASSERT_TRUE(screen().shows(50, 50, first_marker));
