@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
+#include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
 
@@ -114,6 +116,20 @@ TEST(Cleardevice, FillsWithTheBackgroundColour) {
     setbkcolor(BLUE);
     cleardevice();
     EXPECT_TRUE(s.all(0, 0, 9, 9, rgb(BLUE)));
+}
+
+// A window framebuffer's rows can be longer than the drawing area: clearing
+// fills every row's pixels and leaves the padding after them alone.
+TEST(Cleardevice, FillsEachRowOfAPaddedBufferAndNotItsPadding) {
+    constexpr int w = 5, h = 4, pitch = 8;
+    constexpr std::uint32_t pad = 0xABCDEF;
+    std::vector<std::uint32_t> pixels(pitch * h, pad);
+    gfx::Canvas canvas;
+    canvas.attach({pixels.data(), w, h, pitch});
+    canvas.clear(0x123456);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < pitch; ++x)
+            EXPECT_EQ(pixels[y * pitch + x], x < w ? 0x123456u : pad) << x << "," << y;
 }
 
 TEST(Text, FixedFontPaintsExactlyItsMeasuredBox) {
