@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/XInput2.h>
 #include <poll.h>
 
 #include <cstdio>
@@ -66,6 +67,7 @@ public:
         SDL_VERSION(&info.version);
         if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
             x_ = info.info.x11.display;
+            stop_raw_pointer_events();
         }
         present_all();
         return buffer_;
@@ -206,6 +208,31 @@ private:
         const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
         XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<const unsigned char*>(&full_screen), 1);
+    }
+
+    // SDL listens to the raw pointer events of the whole screen, for a
+    // relative mouse mode the game never uses: every move of the mouse, over
+    // any window, would wake the game. Its own window's events are enough.
+    void stop_raw_pointer_events() {
+        int opcode = 0, first_event = 0, first_error = 0;
+        if (XQueryExtension(x_, "XInputExtension", &opcode, &first_event, &first_error) == False) {
+            return;
+        }
+        int count = 0;
+        XIEventMask* masks = XIGetSelectedEvents(x_, DefaultRootWindow(x_), &count);
+        if (masks == nullptr) {
+            return;
+        }
+        for (int k = 0; k < count; ++k) {
+            for (const int raw : {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease}) {
+                if (raw < masks[k].mask_len * 8) {
+                    unsigned char& bits = masks[k].mask[raw >> 3];
+                    bits = static_cast<unsigned char>(bits & ~(1u << (raw & 7)));
+                }
+            }
+        }
+        XISelectEvents(x_, DefaultRootWindow(x_), masks, count);
+        XFree(masks);
     }
 
     Rect clip(const Rect& rect) const {

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -241,6 +243,11 @@ public:
         XSync(dpy_, False);
     }
 
+    void fake_move(int x, int y) const {
+        XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
+        XSync(dpy_, False);
+    }
+
     void focus(Window window) const {
         XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
         XSync(dpy_, False);
@@ -373,6 +380,40 @@ TEST_F(WindowTest, PlainWindowOfAnotherSize) {
                      "click", "1"},
                     screen().name()));
     EXPECT_EQ(probe.child.line(), "click 700 500");
+}
+
+// How many times the process has gone to sleep and been woken since it began.
+long wakes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long count = -1;
+    while (status >> key) {
+        if (key == "voluntary_ctxt_switches:") status >> count;
+    }
+    return count;
+}
+
+// A waiting window wakes for its own input only: the mouse moving over the
+// rest of the screen is other windows' business (SDL alone would take every
+// raw move of the mouse, wherever the pointer is).
+TEST_F(WindowTest, PointerMovingElsewhereDoesNotWakeTheWindow) {
+    Probe probe(screen(), {"400", "300"});
+    ASSERT_TRUE(probe.window);
+    const auto box = screen().box(*probe.window);
+    const int left = box.x + box.w + 10 < screen().width() - 10 ? box.x + box.w + 10 : 10;
+    const int right = left == 10 ? box.x - 10 : screen().width() - 10;
+    if (right - left < 20) GTEST_SKIP() << "no room beside the window";
+    // The pointer leaves the window first: that one event is the window's.
+    // The moves go through XTest, as a mouse's do, raw events and all.
+    screen().fake_move(left, box.y);
+    std::this_thread::sleep_for(200ms);
+    const long before = wakes(probe.child.pid());
+    for (int n = 0; n < 40; ++n) {
+        screen().fake_move(n % 2 == 0 ? left : right, box.y + n % 7);
+        std::this_thread::sleep_for(2ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LT(wakes(probe.child.pid()) - before, 5);
 }
 
 TEST_F(WindowTest, UncoveredWindowIsDrawnAgain) {
