@@ -16,16 +16,8 @@ while (($#)); do
   esac
 done
 
+# Xvfb, XTest (the driver's input) and Google Benchmark come with the rest.
 bash "$root/scripts/deps.sh"
-# The driver sends its input through XTest.
-if ! pkg-config --exists xtst; then
-  if ((EUID == 0)); then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends libxtst-dev
-  else
-    echo "Install libxtst-dev: sudo apt-get install -y libxtst-dev" >&2
-    exit 1
-  fi
-fi
 
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" \
@@ -56,6 +48,7 @@ if [[ ! -s "$work/display" ]]; then
 fi
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
 DISPLAY=":$(head -n1 "$work/display")" "$build/bench/perf_figures" \
   --game "$build/talvenorix" \
   --baseline "$build/bench/talvenorix-busy-baseline" \
