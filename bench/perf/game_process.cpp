@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -35,7 +36,7 @@ PlayFolder::~PlayFolder() {
 }
 
 GameProcess::GameProcess(const std::filesystem::path& executable, const std::filesystem::path& folder,
-                         const std::string& input)
+                         const std::string& input, const std::vector<std::string>& arguments)
     : errors_(folder / "stderr.txt") {
     int in[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
@@ -54,9 +55,12 @@ GameProcess::GameProcess(const std::filesystem::path& executable, const std::fil
     posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The game reads and writes its files in its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::string program = executable.string();
-    char* argv[] = {program.data(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    std::vector<std::string> words{executable.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
 }
@@ -78,6 +82,18 @@ double GameProcess::cpu_seconds() const {
     for (int n = 3; n <= 13; ++n) fields >> field;
     fields >> utime >> stime;
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double GameProcess::run_seconds() const {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        stat >> ns;
+        total += static_cast<double>(ns) / 1e9;
+    }
+    return total;
 }
 
 Memory GameProcess::memory() const {

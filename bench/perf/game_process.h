@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace perf {
 
@@ -34,15 +35,20 @@ public:
     // `input` and is then at its end; standard output is discarded and
     // standard error kept in the folder for the report of a failure.
     GameProcess(const std::filesystem::path& executable, const std::filesystem::path& folder,
-                const std::string& input);
+                const std::string& input, const std::vector<std::string>& arguments = {});
     ~GameProcess();  // kills the game if it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
-    // User and system CPU seconds of all its threads so far (/proc/<pid>/stat).
+    // User and system CPU seconds of all its threads so far (/proc/<pid>/stat),
+    // counted in clock ticks: a process that runs in short bursts between
+    // ticks can be charged far less, or more, than it ran.
     double cpu_seconds() const;
+    // The time its threads have actually run, to the nanosecond
+    // (/proc/<pid>/task/*/schedstat).
+    double run_seconds() const;
     Memory memory() const;
     // Waits up to `seconds` for the game to end by itself; true if it did.
     bool ended_within(double seconds);

@@ -51,8 +51,14 @@ Spread spread(std::vector<double> ms) {
     return {at(0.5), at(0.95), ms.back()};
 }
 
+// A share of one core over an interval, in %: from the clock ticks charged
+// in /proc/<pid>/stat, and from the exact run time.
+struct Cpu {
+    double ticks = 0, exact = 0;
+};
+
 struct Figures {
-    double idle_title = 0, sweep_title = 0, hover = 0, idle_board = 0;  // % of a core
+    Cpu idle_title, sweep_title, hover, idle_board;
     Spread pointer, key;                                                 // ms
     double startup_ms = 0;
     Memory memory;
@@ -68,12 +74,12 @@ void require(bool ok, const std::string& what) {
 
 // Share of one core the game used while `meanwhile` ran.
 template <class F>
-double cpu_share(const GameProcess& game, F meanwhile) {
-    const double before = game.cpu_seconds();
+Cpu cpu_share(const GameProcess& game, F meanwhile) {
+    const double ticks = game.cpu_seconds(), exact = game.run_seconds();
     const auto start = Clock::now();
     meanwhile();
     const double wall = ms_since(start) / 1000.0;
-    return 100.0 * (game.cpu_seconds() - before) / wall;
+    return {100.0 * (game.cpu_seconds() - ticks) / wall, 100.0 * (game.run_seconds() - exact) / wall};
 }
 
 class Driver {
@@ -119,10 +125,33 @@ public:
         return spread(ms).median;
     }
 
+    // The same sweep over a bare Xlib window: what any X program pays here.
+    Cpu reference_sweep(const std::filesystem::path& self) {
+        PlayFolder folder(o_.data);
+        x_.move(rest_x_, rest_y_);
+        GameProcess window(self, folder.path(), "", {"--reference-window"});
+        require(window.started(), "could not start the reference window");
+        rest(500ms);
+        return sweep(window);
+    }
+
 private:
     void rest(std::chrono::milliseconds pause) const { std::this_thread::sleep_for(pause); }
 
-    double idle(const GameProcess& game) const {
+    // Back and forth along the middle of the screen, away from the title's
+    // buttons, as a mouse reporting 125 times a second.
+    Cpu sweep(const GameProcess& process) const {
+        const int maxx = x_.width(), mid = x_.height() / 2;
+        return cpu_share(process, [&] {
+            const auto start = Clock::now();
+            for (int i = 0; ms_since(start) < o_.seconds * 1000; ++i) {
+                x_.move(100 + (i * 7) % (maxx - 200), mid + i % 2);
+                rest(8ms);
+            }
+        });
+    }
+
+    Cpu idle(const GameProcess& game) const {
         return cpu_share(game, [&] { std::this_thread::sleep_for(std::chrono::duration<double>(o_.seconds)); });
     }
 
@@ -138,16 +167,7 @@ private:
         rest(500ms);
         f.idle_title = idle(game);
 
-        // Back and forth along the middle of the title screen, away from its
-        // buttons, as a mouse reporting 125 times a second.
-        const int maxx = x_.width(), mid = x_.height() / 2;
-        f.sweep_title = cpu_share(game, [&] {
-            const auto start = Clock::now();
-            for (int i = 0; ms_since(start) < o_.seconds * 1000; ++i) {
-                x_.move(100 + (i * 7) % (maxx - 200), mid + i % 2);
-                rest(8ms);
-            }
-        });
+        f.sweep_title = sweep(game);
         require(!x_.has_colour(p_.start_game, x_green), "the sweep lit a button");
 
         // The pointer onto "Start joc" and off again: the label's colour.
@@ -242,10 +262,10 @@ std::vector<Row> rows(const Options& o, const Figures& g, const Figures& b,
     const std::string s = std::to_string(static_cast<int>(o.seconds)) + " s";
     const std::string keys = std::to_string(o.keys) + " keys";
     std::vector<Row> out = {
-        {"idle CPU, title screen (" + s + ")", g.idle_title, b.idle_title, 1, false, "%", 2},
-        {"idle CPU, board screen (" + s + ")", g.idle_board, b.idle_board, 1, false, "%", 2},
-        {"idle CPU, pointer resting on \"Start joc\" (" + s + ")", g.hover, b.hover, 1, false, "%", 2},
-        {"CPU, pointer sweeping the title, 125 moves/s", g.sweep_title, b.sweep_title, 1, false, "%", 2},
+        {"idle CPU, title screen (" + s + ")", g.idle_title.ticks, b.idle_title.ticks, 1, false, "%", 2},
+        {"idle CPU, board screen (" + s + ")", g.idle_board.ticks, b.idle_board.ticks, 1, false, "%", 2},
+        {"idle CPU, pointer resting on \"Start joc\" (" + s + ")", g.hover.ticks, b.hover.ticks, 1, false, "%", 2},
+        {"CPU, pointer sweeping the title, 125 moves/s", g.sweep_title.ticks, b.sweep_title.ticks, 1, false, "%", 2},
         {"arrow key to pixels on the board, median", g.key.median, b.key.median, 10, true, "ms", 2},
         {"arrow key to pixels, 95th percentile (" + keys + ")", g.key.p95, b.key.p95, 10, true, "ms", 2},
         {"arrow key to pixels, max", g.key.max, b.key.max, 10, true, "ms", 2},
@@ -290,6 +310,7 @@ std::optional<Options> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--reference-window") == 0) return run_reference_window();
     const auto options = parse(argc, argv);
     if (!options) {
         std::fprintf(stderr,
@@ -306,8 +327,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     Figures game, baseline;
+    Cpu floor;
     try {
         Driver driver(screen, *options);
+        std::printf("measuring a bare Xlib window ...\n");
+        std::fflush(stdout);
+        floor = driver.reference_sweep(std::filesystem::read_symlink("/proc/self/exe"));
         for (auto [who, exe, f] : {std::tuple{"Talvenorix", options->game, &game},
                                    std::tuple{"baseline", options->baseline, &baseline}}) {
             std::printf("measuring %s ...\n", who);
@@ -327,5 +352,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     print_table(rows(*options, game, baseline, headless));
+    // Ticks charge a process that runs in short bursts by chance; the exact
+    // run time of the same intervals shows what they missed.
+    const auto exact = [](const char* what, const Cpu& g, const Cpu& b) {
+        std::printf("  %-44s %6.2f %%   baseline %6.2f %%\n", what, g.exact, b.exact);
+    };
+    std::printf("\nCPU by exact run time (/proc/<pid>/task/*/schedstat), same intervals:\n");
+    exact("title screen", game.idle_title, baseline.idle_title);
+    exact("board screen", game.idle_board, baseline.idle_board);
+    exact("pointer resting on \"Start joc\"", game.hover, baseline.hover);
+    exact("pointer sweeping the title", game.sweep_title, baseline.sweep_title);
+    std::printf("  %-44s %6.2f %%   (ticks: %.2f %%)\n", "the sweep over a bare Xlib window (no SDL)",
+                floor.exact, floor.ticks);
     return 0;
 }

@@ -93,4 +93,17 @@ void XScreen::key(unsigned long keysym) const {
     XFlush(x(dpy_));
 }
 
+int run_reference_window() {
+    ::Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) return 1;
+    const int screen = DefaultScreen(dpy);
+    const Window window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0,
+                                              static_cast<unsigned>(DisplayWidth(dpy, screen)),
+                                              static_cast<unsigned>(DisplayHeight(dpy, screen)), 0, 0, 0);
+    XSelectInput(dpy, window, PointerMotionMask | KeyPressMask | ButtonPressMask | ExposureMask);
+    XMapWindow(dpy, window);
+    XEvent event;
+    for (;;) XNextEvent(dpy, &event);
+}
+
 }  // namespace perf

@@ -46,4 +46,9 @@ private:
     void* dpy_;  // the Xlib Display, kept out of this header
 };
 
+// A bare Xlib window over the whole screen that takes pointer, key and
+// button events and does nothing else: the least any X program pays for
+// them on this machine. Runs until killed.
+int run_reference_window();
+
 }  // namespace perf
