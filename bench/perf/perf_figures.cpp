@@ -59,7 +59,7 @@ struct Cpu {
 
 struct Figures {
     Cpu idle_title, sweep_title, hover, idle_board;
-    Spread pointer, key;                                                 // ms
+    Spread pointer, key;  // ms
     double startup_ms = 0;
     Memory memory;
 };
@@ -275,10 +275,7 @@ std::vector<Row> rows(const Options& o, const Figures& g, const Figures& b,
         {"resident memory on the board (VmRSS)", g.memory.rss_mb, b.memory.rss_mb, 25, false, "MB", 1},
         {"peak resident memory (VmHWM)", g.memory.hwm_mb, b.memory.hwm_mb, 25, false, "MB", 1},
     };
-    const auto bench = [&](const char* name) {
-        const auto it = headless.find(name);
-        return it != headless.end() ? it->second : -1.0;
-    };
+    const auto bench = [&](const char* name) { return headless.at(name); };
     out.push_back({"headless: clear and draw the board screen", bench("BM_ClearAndDrawBoardScreen"), {}, 2, false, "ms", 3});
     out.push_back({"headless: draw the board screen", bench("BM_DrawBoardScreen"), {}, 2, false, "ms", 3});
     out.push_back({"headless: cursor move", bench("BM_CursorMove"), {}, 0.2, false, "ms", 3});
@@ -347,9 +344,11 @@ int main(int argc, char** argv) {
     std::printf("measuring the headless board screen ...\n\n");
     std::fflush(stdout);
     const auto headless = board_bench_ms(options->board_bench);
-    if (headless.empty()) {
-        std::fprintf(stderr, "perf_figures: board_bench gave no figures\n");
-        return 1;
+    for (const char* name : {"BM_ClearAndDrawBoardScreen", "BM_DrawBoardScreen", "BM_CursorMove", "BM_DigitEntry"}) {
+        if (headless.count(name) == 0) {
+            std::fprintf(stderr, "perf_figures: board_bench gave no figure for %s\n", name);
+            return 1;
+        }
     }
     print_table(rows(*options, game, baseline, headless));
     // Ticks charge a process that runs in short bursts by chance; the exact
