@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "play_files.h"
-#include "x_display.h"
+#include "x_tools.h"
 
 namespace e2e {
 

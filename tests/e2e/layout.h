@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "x_tools.h"
 
 namespace e2e {
 

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
 #include "layout.h"
 #include "play_files.h"
-#include "process.h"
-#include "x_display.h"
+#include "x_tools.h"
 
 namespace e2e {
 

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace xtest {
 
 namespace {
 
@@ -124,6 +124,20 @@ const std::string& Process::err() {
     return err_text_;
 }
 
+std::optional<std::string> Process::line(std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        drain();
+        if (const auto end = out_text_.find('\n', lines_taken_); end != std::string::npos) {
+            std::string text = out_text_.substr(lines_taken_, end - lines_taken_);
+            lines_taken_ = end + 1;
+            return text;
+        }
+        if (std::chrono::steady_clock::now() >= until) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 void Process::drain() {
     take(out_, out_text_);
     take(err_, err_text_);
@@ -142,4 +156,4 @@ std::vector<std::string> environment(const std::string& display) {
     return env;
 }
 
-}  // namespace e2e
+}  // namespace xtest

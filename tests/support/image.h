@@ -1,4 +1,4 @@
-// Pictures of the screen as the tests read them, and the game's colours.
+// Pictures of the screen as the tests read them.
 // Pixels are 0xRRGGBB, counted by colour inside boxes, written out as PNG.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace xtest {
 
 // A rectangle of pixels: x..x+w-1, y..y+h-1.
 struct Box {
@@ -15,15 +15,6 @@ struct Box {
     int centre_y() const { return y + h / 2; }
     bool holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
-
-// The game's colours as the screen shows them.
-namespace rgb {
-constexpr std::uint32_t black = 0x000000;
-constexpr std::uint32_t green = 0x00AA00;
-constexpr std::uint32_t yellow = 0xFFFF55;
-constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t block_line = 0x6CC365;  // 6669164 as 0x00BBGGRR
-}  // namespace rgb
 
 // A part of the screen (or all of it) whose top-left pixel is (left, top).
 struct Image {
@@ -45,4 +36,4 @@ struct Image {
 // Writes `image` as an 8-bit RGB PNG; false on failure.
 bool save_png(const Image& image, const std::string& path);
 
-}  // namespace e2e
+}  // namespace xtest

@@ -6,11 +6,12 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace xtest {
 
 struct Spawn {
     std::vector<std::string> args;    // args[0] is looked up in PATH
@@ -43,6 +44,9 @@ public:
     // Everything it wrote so far (complete once it has ended).
     const std::string& out();
     const std::string& err();
+    // The next line of its output not yet taken (without the line feed), or
+    // nothing if none is complete within `patience`.
+    std::optional<std::string> line(std::chrono::milliseconds patience);
 
 private:
     void drain();
@@ -52,10 +56,11 @@ private:
     bool ended_ = false;
     int code_ = 0;
     std::string out_text_, err_text_;
+    std::size_t lines_taken_ = 0;  // where in out_text_ the next line begins
 };
 
 // Our environment with DISPLAY set to `display` (none when empty) and no
 // other display or video driver for SDL to pick.
 std::vector<std::string> environment(const std::string& display);
 
-}  // namespace e2e
+}  // namespace xtest

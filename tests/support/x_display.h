@@ -1,9 +1,11 @@
-// A private X server (Xvfb) for one test, and our own connection to it.
+// A private X server (Xvfb) for one test, and our own connection to a server.
 // Through it the screen is read back, the pointer and keys are driven with
-// XTest, and the game's window is found, asked to close and watched.
+// XTest, and a program's window is found, measured, covered, asked to close
+// and watched.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@
 
 struct _XDisplay;  // Xlib's Display, kept out of the tests' headers
 
-namespace e2e {
+namespace xtest {
 
 using namespace std::chrono_literals;
 
@@ -64,6 +66,9 @@ public:
 
     Image grab() const;                // the whole screen
     Image grab(const Box& area) const;  // a part of it
+    // One pixel as 0xRRGGBB; off_screen when (x, y) is not on the screen.
+    static constexpr std::uint32_t off_screen = 0xFF000000u;
+    std::uint32_t pixel(int x, int y) const;
 
     // The pointer, the left button and keys, as a player's hand would.
     void move(int x, int y) const;
@@ -73,9 +78,19 @@ public:
     // The mapped top-level window of process `pid`, waiting for it a while.
     std::optional<WindowId> window_of(pid_t pid, std::chrono::milliseconds patience = 5s) const;
     std::string title(WindowId window) const;
+    // Where `window` stands on the screen and how big it is.
+    Box box_of(WindowId window) const;
+    // Whether `window` carries `state` in its _NET_WM_STATE, which a window
+    // manager reads when the window first appears.
+    bool has_state(WindowId window, const char* state) const;
     void focus(WindowId window) const;
-    // What the close box sends through the window manager.
+    // What the close box or Alt+F4 sends through the window manager.
     void request_close(WindowId window) const;
+
+    // A plain white window over `area`, above the others and out of any
+    // window manager's hands; gone again with uncover().
+    WindowId cover(const Box& area) const;
+    void uncover(WindowId cover) const;
 
     // From now on, remember whether any window gets mapped.
     void watch_maps() const;
@@ -86,4 +101,4 @@ private:
     _XDisplay* dpy_ = nullptr;
 };
 
-}  // namespace e2e
+}  // namespace xtest

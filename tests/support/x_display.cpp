@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 // Xlib last: its macros (None, Bool, Status) clash with other headers.
@@ -13,11 +15,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-namespace e2e {
+namespace xtest {
 
 XServer::XServer(int width, int height) {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
     Spawn spawn;
     spawn.args = {"Xvfb", "-displayfd", "3", "-screen", "0",
                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
@@ -86,6 +88,11 @@ Image Screen::grab(const Box& area) const {
     }
     XDestroyImage(shot);
     return image;
+}
+
+std::uint32_t Screen::pixel(int x, int y) const {
+    const Image image = grab({x, y, 1, 1});
+    return image.pixels.empty() ? off_screen : image.at(x, y);
 }
 
 void Screen::move(int x, int y) const {
@@ -159,6 +166,32 @@ std::string Screen::title(WindowId window) const {
     return text;
 }
 
+Box Screen::box_of(WindowId window) const {
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy_, window, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+bool Screen::has_state(WindowId window, const char* state) const {
+    const Atom wanted = XInternAtom(dpy_, state, False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(dpy_, window, XInternAtom(dpy_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        found = std::find(atoms, atoms + items, wanted) != atoms + items;
+        XFree(data);
+    }
+    return found;
+}
+
 void Screen::focus(WindowId window) const {
     XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
     XSync(dpy_, False);
@@ -173,6 +206,24 @@ void Screen::request_close(WindowId window) const {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy_, window, False, NoEventMask, &event);
+    XSync(dpy_, False);
+}
+
+WindowId Screen::cover(const Box& area) const {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(dpy_, DefaultScreen(dpy_));
+    const Window window =
+        XCreateWindow(dpy_, DefaultRootWindow(dpy_), area.x, area.y, static_cast<unsigned>(area.w),
+                      static_cast<unsigned>(area.h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(dpy_, window);
+    XSync(dpy_, False);
+    return window;
+}
+
+void Screen::uncover(WindowId cover) const {
+    XDestroyWindow(dpy_, cover);
     XSync(dpy_, False);
 }
 
@@ -191,4 +242,4 @@ bool Screen::saw_map() const {
     return false;
 }
 
-}  // namespace e2e
+}  // namespace xtest

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace e2e {
+namespace xtest {
 
 namespace {
 
@@ -34,7 +34,7 @@ int Image::lit_outside(const std::vector<Box>& boxes) const {
     int n = 0;
     for (int y = top; y < top + height; ++y) {
         for (int x = left; x < left + width; ++x) {
-            if (at(x, y) == rgb::black) continue;
+            if (at(x, y) == 0x000000) continue;  // black
             if (std::none_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.holds(x, y); })) ++n;
         }
     }
@@ -72,4 +72,4 @@ bool save_png(const Image& image, const std::string& path) {
     return std::fclose(file) == 0 && ok;
 }
 
-}  // namespace e2e
+}  // namespace xtest
