@@ -1,16 +1,11 @@
 // Window figures under X: CPU of a window that waits in a polling loop, of a
 // loop that never waits, and while the pointer sweeps over the window; the
 // time from a key to its pixels on the screen; resident memory of the
-// full-screen window. window_figures.sh runs it on a private Xvfb.
+// full-screen window, all on a private 1920x1080 Xvfb of its own.
 //
 //   window_figures [seconds]     measures (each CPU figure over `seconds`, 10)
 //   window_figures window MODE   the measured window: MODE poll or busy
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,22 +14,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "graphics/display.h"
 #include "graphics/graphics.h"
-
-// Xlib last: its macros (None, Bool, Status) clash with other headers.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
-extern char** environ;
+#include "perf/game_process.h"
+#include "support/x_display.h"
 
 namespace {
 
@@ -100,63 +88,28 @@ int run_window(bool busy) {
 
 // ---- Measuring -------------------------------------------------------------
 
-struct Window_process {
-    pid_t pid = -1;
-    int out = -1;
-};
-
-Window_process start_window(const char* mode) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::string self = "/proc/self/exe", word = "window", m = mode;
-    char* argv[] = {self.data(), word.data(), m.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    // Wait for its "ready".
-    pollfd p{out[0], POLLIN, 0};
-    char c = 0;
-    std::string line;
-    while (pid > 0 && poll(&p, 1, 10000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    if (line != "ready") {
+// The measured window in `mode`, once it says it is ready.
+std::unique_ptr<xtest::Process> start_window(const std::string& display, const char* mode) {
+    xtest::Spawn spawn;
+    spawn.args = {std::filesystem::read_symlink("/proc/self/exe").string(), "window", mode};
+    spawn.env = xtest::environment(display);
+    auto window = std::make_unique<xtest::Process>(spawn);
+    if (window->line(10s) != "ready") {
         std::fprintf(stderr, "the %s window did not start\n", mode);
         std::exit(1);
     }
-    return {pid, out[0]};
+    return window;
 }
 
-void stop_window(Window_process& w) {
-    kill(w.pid, SIGKILL);
-    waitpid(w.pid, nullptr, 0);
-    close(w.out);
-}
-
-// CPU seconds the process has run so far, all its threads, to the nanosecond.
-double cpu_seconds(pid_t pid) {
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream stat(task.path() / "schedstat");
-        unsigned long long ns = 0;
-        stat >> ns;
-        total += static_cast<double>(ns) / 1e9;
-    }
-    return total;
-}
-
-// Share of one core the process uses while `meanwhile` runs (or a pause).
+// Share of one core the process uses while `meanwhile` runs (or a pause),
+// from the exact run time of its threads.
 template <class F>
 double cpu_share(pid_t pid, F meanwhile) {
-    const double before = cpu_seconds(pid);
+    const double before = perf::run_seconds(pid);
     const auto start = Clock::now();
     meanwhile();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return 100.0 * (cpu_seconds(pid) - before) / wall;
+    return 100.0 * (perf::run_seconds(pid) - before) / wall;
 }
 
 std::string memory_line(pid_t pid) {
@@ -175,48 +128,14 @@ std::string memory_line(pid_t pid) {
     return out;
 }
 
-class Screen {
-public:
-    Screen() : dpy_(XOpenDisplay(nullptr)) {}
-    ~Screen() {
-        if (dpy_ != nullptr) XCloseDisplay(dpy_);
+// Waits until (x, y) differs from `old`, looking without pause; false after 2 s.
+bool changes(const xtest::Screen& screen, int x, int y, std::uint32_t old) {
+    const auto until = Clock::now() + 2s;
+    while (Clock::now() < until) {
+        if (screen.pixel(x, y) != old) return true;
     }
-    bool ok() const { return dpy_ != nullptr; }
-    ::Display* dpy() const { return dpy_; }
-    int width() const { return DisplayWidth(dpy_, DefaultScreen(dpy_)); }
-    int height() const { return DisplayHeight(dpy_, DefaultScreen(dpy_)); }
-
-    std::uint32_t pixel(int x, int y) const {
-        XImage* image = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, 1, 1, AllPlanes, ZPixmap);
-        const auto value = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
-        XDestroyImage(image);
-        return value;
-    }
-
-    // Waits until (x, y) differs from `old`; false after 2 s.
-    bool changes(int x, int y, std::uint32_t old) const {
-        const auto until = Clock::now() + 2s;
-        while (Clock::now() < until) {
-            if (pixel(x, y) != old) return true;
-        }
-        return false;
-    }
-
-    void move(int x, int y) const {
-        XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
-        XFlush(dpy_);
-    }
-
-    void key(KeySym sym) const {
-        const KeyCode code = XKeysymToKeycode(dpy_, sym);
-        XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
-        XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
-        XFlush(dpy_);
-    }
-
-private:
-    ::Display* dpy_;
-};
+    return false;
+}
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -225,9 +144,10 @@ double percentile(std::vector<double> values, double p) {
 }
 
 int measure(double seconds) {
-    Screen screen;
-    if (!screen.ok()) {
-        std::fprintf(stderr, "no X display (DISPLAY=%s)\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    const xtest::XServer server(1920, 1080);
+    const xtest::Screen screen(server.name());
+    if (server.name().empty() || !screen.ok()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
     const auto pause = std::chrono::duration<double>(seconds);
@@ -236,13 +156,13 @@ int measure(double seconds) {
     // Pointer away from the button, onto the window, keys going to it.
     screen.move(1000, 100);
     {
-        Window_process w = start_window("poll");
+        const auto w = start_window(server.name(), "poll");
         std::this_thread::sleep_for(500ms);
         std::printf("idle, the window polls for input:      %7.3f%% of a core\n",
-                    cpu_share(w.pid, [&] { std::this_thread::sleep_for(pause); }));
+                    cpu_share(w->pid(), [&] { std::this_thread::sleep_for(pause); }));
 
         const int moves_per_second = 125;
-        const double sweep = cpu_share(w.pid, [&] {
+        const double sweep = cpu_share(w->pid(), [&] {
             const auto start = Clock::now();
             for (int i = 0; Clock::now() - start < pause; ++i) {
                 // Back and forth along a line above the button.
@@ -257,10 +177,9 @@ int measure(double seconds) {
         for (int i = 0; i < 200; ++i) {
             const std::uint32_t old = screen.pixel(marker_x, marker_y);
             const auto start = Clock::now();
-            screen.key(XK_space);
-            if (!screen.changes(marker_x, marker_y, old)) {
+            screen.key("space");
+            if (!changes(screen, marker_x, marker_y, old)) {
                 std::fprintf(stderr, "a key did not change the screen\n");
-                stop_window(w);
                 return 1;
             }
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -268,15 +187,13 @@ int measure(double seconds) {
         }
         std::printf("key to pixels on the screen (%zu keys): median %.2f ms, 95th %.2f ms, max %.2f ms\n",
                     ms.size(), percentile(ms, 0.5), percentile(ms, 0.95), percentile(ms, 1.0));
-        std::printf("resident memory, full-screen window:  %s\n", memory_line(w.pid).c_str());
-        stop_window(w);
+        std::printf("resident memory, full-screen window:  %s\n", memory_line(w->pid()).c_str());
     }
     {
-        Window_process w = start_window("busy");
+        const auto w = start_window(server.name(), "busy");
         std::this_thread::sleep_for(500ms);
         std::printf("a loop that never waits (comparison): %7.3f%% of a core\n",
-                    cpu_share(w.pid, [&] { std::this_thread::sleep_for(pause); }));
-        stop_window(w);
+                    cpu_share(w->pid(), [&] { std::this_thread::sleep_for(pause); }));
     }
     return 0;
 }

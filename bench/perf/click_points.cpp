@@ -7,9 +7,10 @@
 namespace perf {
 namespace {
 
-// The closed hit box of a label drawn at (left, top) in the current style.
+// The hit box of a label drawn at (left, top) in the current style: its
+// right and bottom edges, one text width and height on, belong to it.
 Box label_box(int left, int top, const char* label) {
-    return {left, top, left + textwidth(label), top + textheight(label)};
+    return {left, top, textwidth(label) + 1, textheight(label) + 1};
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // their formulas, with the graphics layer's own text measurements.
 #pragma once
 
-#include "x_screen.h"
+#include "support/image.h"
 
 namespace perf {
+
+using xtest::Box;
 
 struct ClickPoints {
     Box start_game;     // "Start joc" on the title screen

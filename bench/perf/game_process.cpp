@@ -1,10 +1,8 @@
 // Starting, watching and stopping a game process for the measurements.
 #include "game_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,10 +10,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace perf {
 
@@ -35,42 +29,29 @@ PlayFolder::~PlayFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-GameProcess::GameProcess(const std::filesystem::path& executable, const std::filesystem::path& folder,
-                         const std::string& input, const std::vector<std::string>& arguments)
-    : errors_(folder / "stderr.txt") {
-    int in[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return;
-    // The whole input fits the pipe; closing our end puts it at its end.
-    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        close(in[0]);
-        close(in[1]);
-        return;
-    }
-    close(in[1]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+std::unique_ptr<xtest::Process> start_game(const std::filesystem::path& executable,
+                                           const std::filesystem::path& folder, const std::string& display,
+                                           const std::string& input, const std::vector<std::string>& arguments) {
+    xtest::Spawn spawn;
+    spawn.args = {executable.string()};
+    spawn.args.insert(spawn.args.end(), arguments.begin(), arguments.end());
+    spawn.env = xtest::environment(display);
     // The game reads and writes its files in its working folder.
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<std::string> words{executable.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
+    spawn.cwd = folder.string();
+    auto game = std::make_unique<xtest::Process>(spawn);
+    // The whole input fits the pipe; closing our end puts it at its end.
+    game->write_input(input);
+    game->close_input();
+    return game;
 }
 
-GameProcess::~GameProcess() {
-    if (started() && !reaped_) kill_now();
+void end_game(xtest::Process& game, double seconds) {
+    const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+    if (!game.exit_code(patience)) game.kill_now(SIGKILL);  // ~Process reaps it
 }
 
-double GameProcess::cpu_seconds() const {
-    std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+double cpu_seconds(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The command name may hold spaces; the fields after it are plain.
     const auto close_paren = stat.rfind(')');
@@ -84,10 +65,10 @@ double GameProcess::cpu_seconds() const {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double GameProcess::run_seconds() const {
+double run_seconds(pid_t pid) {
     double total = 0;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream stat(task.path() / "schedstat");
         unsigned long long ns = 0;
         stat >> ns;
@@ -96,8 +77,8 @@ double GameProcess::run_seconds() const {
     return total;
 }
 
-Memory GameProcess::memory() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+Memory memory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     Memory m;
     std::string line;
     while (std::getline(status, line)) {
@@ -108,31 +89,6 @@ Memory GameProcess::memory() const {
         if (line.rfind("VmHWM:", 0) == 0) m.hwm_mb = kb("VmHWM:");
     }
     return m;
-}
-
-bool GameProcess::ended_within(double seconds) {
-    if (!started() || reaped_) return true;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            reaped_ = true;
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-void GameProcess::kill_now() {
-    if (!started() || reaped_) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    reaped_ = true;
-}
-
-std::string GameProcess::error_output() const {
-    std::ifstream file(errors_);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace perf

@@ -5,8 +5,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/process.h"
 
 namespace perf {
 
@@ -24,42 +27,29 @@ private:
     std::filesystem::path path_;
 };
 
+// Starts `executable` in `folder` on X display `display`. Its standard input
+// holds `input` and is then at its end; its errors are kept for the report of
+// a failure. Killed if it still runs when the process object goes.
+std::unique_ptr<xtest::Process> start_game(const std::filesystem::path& executable,
+                                           const std::filesystem::path& folder, const std::string& display,
+                                           const std::string& input,
+                                           const std::vector<std::string>& arguments = {});
+
+// Waits up to `seconds` for `game` to end by itself, else kills it.
+void end_game(xtest::Process& game, double seconds);
+
 struct Memory {
     double rss_mb = 0;  // VmRSS
     double hwm_mb = 0;  // VmHWM, the peak
 };
 
-class GameProcess {
-public:
-    // Starts `executable` in `folder`. Standard input is a pipe that holds
-    // `input` and is then at its end; standard output is discarded and
-    // standard error kept in the folder for the report of a failure.
-    GameProcess(const std::filesystem::path& executable, const std::filesystem::path& folder,
-                const std::string& input, const std::vector<std::string>& arguments = {});
-    ~GameProcess();  // kills the game if it still runs
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-    // User and system CPU seconds of all its threads so far (/proc/<pid>/stat),
-    // counted in clock ticks: a process that runs in short bursts between
-    // ticks can be charged far less, or more, than it ran.
-    double cpu_seconds() const;
-    // The time its threads have actually run, to the nanosecond
-    // (/proc/<pid>/task/*/schedstat).
-    double run_seconds() const;
-    Memory memory() const;
-    // Waits up to `seconds` for the game to end by itself; true if it did.
-    bool ended_within(double seconds);
-    // Ends the game now (SIGKILL) and reaps it.
-    void kill_now();
-    std::string error_output() const;
-
-private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-    std::filesystem::path errors_;
-};
+// User and system CPU seconds of all threads of `pid` so far
+// (/proc/<pid>/stat), counted in clock ticks: a process that runs in short
+// bursts between ticks can be charged far less, or more, than it ran.
+double cpu_seconds(pid_t pid);
+// The time its threads have actually run, to the nanosecond
+// (/proc/<pid>/task/*/schedstat).
+double run_seconds(pid_t pid);
+Memory memory(pid_t pid);
 
 }  // namespace perf

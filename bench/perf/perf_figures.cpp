@@ -4,8 +4,6 @@
 //
 //   perf_figures --game EXE --baseline EXE --board-bench EXE --data DIR
 //                [--seconds N] [--keys N] [--starts N]
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +21,8 @@
 #include "click_points.h"
 #include "game_process.h"
 #include "headless_figures.h"
-#include "x_screen.h"
+#include "screen_polls.h"
+#include "support/x_display.h"
 
 namespace {
 
@@ -74,17 +73,18 @@ void require(bool ok, const std::string& what) {
 
 // Share of one core the game used while `meanwhile` ran.
 template <class F>
-Cpu cpu_share(const GameProcess& game, F meanwhile) {
-    const double ticks = game.cpu_seconds(), exact = game.run_seconds();
+Cpu cpu_share(const xtest::Process& game, F meanwhile) {
+    const pid_t pid = game.pid();
+    const double ticks = cpu_seconds(pid), exact = run_seconds(pid);
     const auto start = Clock::now();
     meanwhile();
     const double wall = ms_since(start) / 1000.0;
-    return {100.0 * (game.cpu_seconds() - ticks) / wall, 100.0 * (game.run_seconds() - exact) / wall};
+    return {100.0 * (cpu_seconds(pid) - ticks) / wall, 100.0 * (run_seconds(pid) - exact) / wall};
 }
 
 class Driver {
 public:
-    Driver(const XScreen& screen, const Options& options)
+    Driver(const xtest::Screen& screen, const Options& options)
         : x_(screen),
           o_(options),
           p_(click_points(screen.width(), screen.height())),
@@ -95,15 +95,15 @@ public:
     void play(const std::filesystem::path& executable, Figures& f) {
         PlayFolder folder(o_.data);
         x_.move(rest_x_, rest_y_);
-        GameProcess game(executable, folder.path(), "Perf\n");
-        require(game.started(), "could not start " + executable.string());
+        const auto game = start_game(executable, folder.path(), x_.name(), "Perf\n");
+        require(game->started(), "could not start " + executable.string());
         try {
-            play_in(game, f);
+            play_in(*game, f);
         } catch (const std::runtime_error& e) {
-            throw std::runtime_error(std::string(e.what()) + "\n" + game.error_output());
+            throw std::runtime_error(std::string(e.what()) + "\n" + game->err());
         }
-        x_.key(XK_Escape);
-        if (!game.ended_within(3)) game.kill_now();
+        x_.key("Escape");
+        end_game(*game, 3);
     }
 
     // Exec to the drawn title screen with standard input already at its end.
@@ -113,14 +113,13 @@ public:
         std::vector<double> ms;
         for (int run = 0; run < o_.starts; ++run) {
             const auto start = Clock::now();
-            GameProcess game(executable, folder.path(), "");
-            require(game.started(), "could not start " + executable.string());
-            require(x_.wait_colour(p_.start_game, x_yellow, 5s) &&
-                        x_.wait_colour(p_.instructions, x_yellow, 5s),
-                    "no title screen after start-up\n" + game.error_output());
+            const auto game = start_game(executable, folder.path(), x_.name(), "");
+            require(game->started(), "could not start " + executable.string());
+            require(wait_colour(x_, p_.start_game, x_yellow, 5s) && wait_colour(x_, p_.instructions, x_yellow, 5s),
+                    "no title screen after start-up\n" + game->err());
             ms.push_back(ms_since(start));
-            x_.key(XK_Escape);
-            if (!game.ended_within(3)) game.kill_now();
+            x_.key("Escape");
+            end_game(*game, 3);
         }
         return spread(ms).median;
     }
@@ -129,10 +128,10 @@ public:
     Cpu reference_sweep(const std::filesystem::path& self) {
         PlayFolder folder(o_.data);
         x_.move(rest_x_, rest_y_);
-        GameProcess window(self, folder.path(), "", {"--reference-window"});
-        require(window.started(), "could not start the reference window");
+        const auto window = start_game(self, folder.path(), x_.name(), "", {"--reference-window"});
+        require(window->started(), "could not start the reference window");
         rest(500ms);
-        return sweep(window);
+        return sweep(*window);
     }
 
 private:
@@ -140,7 +139,7 @@ private:
 
     // Back and forth along the middle of the screen, away from the title's
     // buttons, as a mouse reporting 125 times a second.
-    Cpu sweep(const GameProcess& process) const {
+    Cpu sweep(const xtest::Process& process) const {
         const int maxx = x_.width(), mid = x_.height() / 2;
         return cpu_share(process, [&] {
             const auto start = Clock::now();
@@ -151,54 +150,54 @@ private:
         });
     }
 
-    Cpu idle(const GameProcess& game) const {
+    Cpu idle(const xtest::Process& game) const {
         return cpu_share(game, [&] { std::this_thread::sleep_for(std::chrono::duration<double>(o_.seconds)); });
     }
 
     // Moves onto a button, waits for it to light, and clicks it.
     void press(const Box& button, const char* name) const {
         x_.move(button.centre_x(), button.centre_y());
-        require(x_.wait_colour(button, x_green, 2s), std::string(name) + " did not light");
-        x_.click();
+        require(wait_colour(x_, button, x_green, 2s), std::string(name) + " did not light");
+        x_.left_click();
     }
 
-    void play_in(GameProcess& game, Figures& f) {
-        require(x_.wait_colour(p_.start_game, x_yellow, 5s), "no title screen");
+    void play_in(xtest::Process& game, Figures& f) {
+        require(wait_colour(x_, p_.start_game, x_yellow, 5s), "no title screen");
         rest(500ms);
         f.idle_title = idle(game);
 
         f.sweep_title = sweep(game);
-        require(!x_.has_colour(p_.start_game, x_green), "the sweep lit a button");
+        require(!has_colour(x_, p_.start_game, x_green), "the sweep lit a button");
 
         // The pointer onto "Start joc" and off again: the label's colour.
         std::vector<double> pointer;
         for (int n = 0; n < 20; ++n) {
             x_.move(p_.start_game.centre_x(), p_.start_game.centre_y());
             auto start = Clock::now();
-            require(x_.wait_colour(p_.start_game, x_green, 2s), "Start joc did not light");
+            require(wait_colour(x_, p_.start_game, x_green, 2s), "Start joc did not light");
             pointer.push_back(ms_since(start));
             rest(20ms);
             x_.move(rest_x_, rest_y_);
             start = Clock::now();
-            require(x_.wait_no_colour(p_.start_game, x_green, 2s), "Start joc stayed lit");
+            require(wait_no_colour(x_, p_.start_game, x_green, 2s), "Start joc stayed lit");
             pointer.push_back(ms_since(start));
             rest(20ms);
         }
         f.pointer = spread(pointer);
 
         x_.move(p_.start_game.centre_x(), p_.start_game.centre_y());
-        require(x_.wait_colour(p_.start_game, x_green, 2s), "Start joc did not light");
+        require(wait_colour(x_, p_.start_game, x_green, 2s), "Start joc did not light");
         rest(300ms);
         f.hover = idle(game);
 
         // Each screen is known by a label that the screen before has nothing
         // at: the buttons themselves overlap ("Joc nou" and "Usor").
-        x_.click();
-        require(x_.wait_colour(p_.previous_game, x_yellow, 2s), "no game-choice screen");
+        x_.left_click();
+        require(wait_colour(x_, p_.previous_game, x_yellow, 2s), "no game-choice screen");
         press(p_.new_game, "Joc nou");
-        require(x_.wait_colour(p_.heading, x_yellow, 2s), "no difficulty screen");
+        require(wait_colour(x_, p_.heading, x_yellow, 2s), "no difficulty screen");
         press(p_.easy, "Usor");
-        require(x_.wait_pixel(p_.cell_x(5), p_.cell_y(5), x_green, 2s), "no board");
+        require(wait_pixel(x_, p_.cell_x(5), p_.cell_y(5), x_green, 2s), "no board");
         x_.move(rest_x_, rest_y_);
         rest(500ms);
         f.idle_board = idle(game);
@@ -211,17 +210,17 @@ private:
             if (column + step < 1 || column + step > 9) step = -step;
             const int next = column + step;
             const auto start = Clock::now();
-            x_.key(step > 0 ? XK_Right : XK_Left);
-            require(x_.wait_pixel(p_.cell_x(next), p_.cell_y(5), x_green, 2s), "an arrow key did not move the cursor");
+            x_.key(step > 0 ? "Right" : "Left");
+            require(wait_pixel(x_, p_.cell_x(next), p_.cell_y(5), x_green, 2s), "an arrow key did not move the cursor");
             keys.push_back(ms_since(start));
             column = next;
             rest(15ms);
         }
         f.key = spread(keys);
-        f.memory = game.memory();
+        f.memory = memory(game.pid());
     }
 
-    const XScreen& x_;
+    const xtest::Screen& x_;
     const Options& o_;
     ClickPoints p_;
     int rest_x_, rest_y_;
@@ -315,9 +314,12 @@ int main(int argc, char** argv) {
                      "                    [--seconds N] [--keys N] [--starts N]\n");
         return 2;
     }
-    XScreen screen;
-    if (!screen.ok()) {
-        std::fprintf(stderr, "perf_figures: no X display\n");
+    // A private X server that picks a free display itself, so the run never
+    // meets another X server on the machine.
+    const xtest::XServer server(1920, 1080);
+    const xtest::Screen screen(server.name());
+    if (server.name().empty() || !screen.ok()) {
+        std::fprintf(stderr, "perf_figures: Xvfb did not start\n");
         return 1;
     }
     std::printf("X screen %dx%d\n", screen.width(), screen.height());
