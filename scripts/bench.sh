@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game, its never-waiting baseline and the benchmarks in build/,
-# measures both executables on a private 1920x1080 Xvfb, and prints one table
-# of their figures beside the targets.
+# measures both executables on a private 1920x1080 Xvfb (started by the
+# driver, perf_figures), and prints one table of their figures beside the
+# targets.
 #   scripts/bench.sh [--build DIR] [--seconds N]   (N: each CPU figure, default 10)
 set -euo pipefail
 
@@ -23,33 +24,9 @@ cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" \
   --target talvenorix talvenorix-busy-baseline perf_figures board_bench >/dev/null
 
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it to fd 3, so this
-# never clashes with another X server on the machine.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-  echo "Xvfb did not start" >&2
-  exit 1
-fi
-
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
-DISPLAY=":$(head -n1 "$work/display")" "$build/bench/perf_figures" \
+"$build/bench/perf_figures" \
   --game "$build/talvenorix" \
   --baseline "$build/bench/talvenorix-busy-baseline" \
   --board-bench "$build/bench/board_bench" \
