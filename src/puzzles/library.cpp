@@ -88,8 +88,17 @@ LoadReport load_library(Library& lib, const std::string& dir) {
 
 }  // namespace library_files
 
+namespace {
+// How far each file was read by the last citire_fisiere, for its check.
+library_files::LoadReport last_load;
+}  // namespace
+
 void citire_fisiere(const std::string& dir) {
-    library_files::load_library(library, dir);
+    last_load = library_files::load_library(library, dir);
+}
+
+std::optional<std::string> check_loaded_library() {
+    return library_files::check_loaded(library, last_load);
 }
 
 std::optional<std::string> check_library(const std::string& dir) {

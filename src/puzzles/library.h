@@ -11,8 +11,11 @@
 // usorv.in, mediuv.in, greuv.in in `dir`.
 void citire_fisiere(const std::string& dir = ".");
 
+// Checks what the last citire_fisiere loaded: nothing when the library is
+// valid, else one line naming the file, the puzzle (1-10) and the problem.
+// Start-up stops on it before the window opens.
+std::optional<std::string> check_loaded_library();
+
 // Reads the six files in `dir` as citire_fisiere does (into a library of its
-// own) and checks them: nothing when the library is valid, else one line
-// naming the file, the puzzle (1-10) and the problem. Start-up stops on it
-// before the window opens; the puzzle tool's "check" prints the same line.
+// own) and gives the same check; the puzzle tool's "check" prints its line.
 std::optional<std::string> check_library(const std::string& dir = ".");

@@ -34,7 +34,7 @@ int run_game() {
     citire_fisiere();
     // A broken library is reported before any window opens: played, it could
     // call an unsolved board solved or make a board unwinnable.
-    if (const auto problem = check_library()) {
+    if (const auto problem = check_loaded_library()) {
         std::string line = "\n" + *problem;
         if (line.back() != '\n') line += '\n';
         console::write(line);

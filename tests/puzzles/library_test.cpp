@@ -214,6 +214,10 @@ TEST_F(LibraryCheck, NamesTheFileThePuzzleAndTheProblem) {
         }
         if (c.damage) c.damage();
         EXPECT_EQ(check_library("."), c.message);
+        // Start-up checks what it has just loaded, and finds the same.
+        reset_game_state();
+        citire_fisiere(".");
+        EXPECT_EQ(check_loaded_library(), c.message);
     }
 }
 
