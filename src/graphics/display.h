@@ -48,8 +48,9 @@ public:
     virtual void close() = 0;
     // Shows the changed rectangles of the pixel buffer.
     virtual void present(const Rect* rects, int count) = 0;
-    // Moves pending input into `input`. With `wait`, blocks until at least
-    // one new event has arrived (the game has seen everything so far).
+    // Takes in pending events. With `wait` (the game has seen everything so
+    // far), hands the next change of input to `input`, blocking until one
+    // has arrived: one change per wait, in the order they were made.
     virtual void pump(InputState& input, bool wait) = 0;
     // delay(): a pause of that many milliseconds.
     virtual void sleep_ms(int milliseconds) = 0;

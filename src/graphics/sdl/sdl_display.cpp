@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/input_queue.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
 
@@ -114,12 +116,20 @@ public:
         }
     }
 
+    // Input reaches the game as on the headless display: one change at a
+    // time, the next only when the game has seen the last and would wait.
+    // Events that come together (a move and a press in one batch) are then
+    // seen in their order, each by the polling pass it belongs to.
     void pump(InputState& input, bool wait) override {
-        bool changed = take_events(input);
-        while (wait && !changed) {
-            wait_for_event();
-            changed = take_events(input);
+        take_events();
+        if (!wait) {
+            return;
         }
+        while (queue_.empty()) {
+            wait_for_event();
+            take_events();
+        }
+        queue_.deliver(input);
     }
 
     void sleep_ms(int milliseconds) override {
@@ -248,22 +258,21 @@ private:
         present(&all, 1);
     }
 
-    // Handles every pending event; true when the input state changed.
-    bool take_events(InputState& input) {
+    // Handles every pending event: window events at once, input into the
+    // queue the game is handed its changes from.
+    void take_events() {
         // The game asks many times for each event that comes; when the X
         // connection has nothing new, this costs one system call instead of
         // the dozen of SDL's own look.
         if (x_ != nullptr && XEventsQueued(x_, QueuedAfterReading) == 0 &&
             SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
-            return false;
+            return;
         }
         SDL_PumpEvents();
-        bool changed = false;
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-            changed = handle(event, input) || changed;
+            handle(event);
         }
-        return changed;
     }
 
     // Sleeps until an event is there to take; costs no CPU meanwhile.
@@ -305,14 +314,19 @@ private:
         present_all();
     }
 
-    // Returns true when the event changed the input state.
-    bool handle(const SDL_Event& event, InputState& input) {
+    // The drawing-area pixel under a window pixel.
+    struct Point {
+        int x, y;
+    };
+    Point pointer(int window_x, int window_y) const { return {window_x / factor_, window_y / factor_}; }
+
+    void handle(const SDL_Event& event) {
         switch (event.type) {
         case SDL_QUIT:
             quit_now();
         case SDL_WINDOWEVENT:
             if (window_ == nullptr || event.window.windowID != SDL_GetWindowID(window_)) {
-                return false;  // the retired window
+                return;  // the retired window
             }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_now();
@@ -321,35 +335,32 @@ private:
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 present_all();
             }
-            return false;
+            return;
         case SDL_KEYDOWN: {
-            const auto before = input.keys.size();
-            keys_.key_down(event.key.keysym, input.keys);
-            return input.keys.size() != before;
+            std::deque<std::int8_t> codes;
+            keys_.key_down(event.key.keysym, codes);
+            queue_.push_keys({codes.begin(), codes.end()});
+            return;
         }
         case SDL_TEXTINPUT: {
-            const auto before = input.keys.size();
-            keys_.text(event.text.text, input.keys);
-            return input.keys.size() != before;
+            std::deque<std::int8_t> codes;
+            keys_.text(event.text.text, codes);
+            queue_.push_keys({codes.begin(), codes.end()});
+            return;
         }
         case SDL_MOUSEMOTION: {
-            const int x = event.motion.x / factor_;
-            const int y = event.motion.y / factor_;
-            const bool moved = x != input.mouse_x || y != input.mouse_y;
-            input.mouse_x = x;
-            input.mouse_y = y;
-            return moved;
+            const Point at = pointer(event.motion.x, event.motion.y);
+            queue_.push_move(at.x, at.y);
+            return;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT) {
-                return false;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                const Point at = pointer(event.button.x, event.button.y);
+                queue_.push_press(at.x, at.y);
             }
-            input.mouse_x = event.button.x / factor_;
-            input.mouse_y = event.button.y / factor_;
-            input.left_press = true;
-            return true;
+            return;
         default:
-            return false;
+            return;
         }
     }
 
@@ -368,6 +379,7 @@ private:
     std::vector<SDL_Rect> rects_;
     std::vector<std::uint32_t> row_;
     sdl::KeyTranslator keys_;
+    InputQueue queue_;  // input taken from SDL, not yet handed to the game
 };
 
 }  // namespace
