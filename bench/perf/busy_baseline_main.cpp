@@ -21,7 +21,10 @@ public:
     }
     void close() override { inner_->close(); }
     void present(const gfx::Rect* rects, int count) override { inner_->present(rects, count); }
-    void pump(gfx::InputState& input, bool) override { inner_->pump(input, false); }
+    void pump(gfx::InputState& input, bool wait) override {
+        inner_->pump(input, false);
+        if (wait && inner_->input_pending()) inner_->pump(input, true);
+    }
     void sleep_ms(int milliseconds) override { inner_->sleep_ms(milliseconds); }
 
 private:

@@ -52,6 +52,9 @@ public:
     // far), hands the next change of input to `input`, blocking until one
     // has arrived: one change per wait, in the order they were made.
     virtual void pump(InputState& input, bool wait) = 0;
+    // Whether a change waits to be handed over, so that pump(input, true)
+    // would not block (for a caller that must never wait).
+    virtual bool input_pending() { return false; }
     // delay(): a pause of that many milliseconds.
     virtual void sleep_ms(int milliseconds) = 0;
 };

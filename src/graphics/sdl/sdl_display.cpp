@@ -132,6 +132,11 @@ public:
         queue_.deliver(input);
     }
 
+    bool input_pending() override {
+        take_events();
+        return !queue_.empty();
+    }
+
     void sleep_ms(int milliseconds) override {
         SDL_Delay(milliseconds > 0 ? static_cast<Uint32>(milliseconds) : 0);
     }
