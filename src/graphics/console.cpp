@@ -1,11 +1,16 @@
 // The game's console: standard input bytes, output text, clearing.
-// Clearing is an ANSI sequence, never a command.
+// Clearing is an ANSI sequence, never a command; the locale says whether
+// the terminal types UTF-8.
 #include "graphics/console.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include <langinfo.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace console {
@@ -19,6 +24,16 @@ Hooks& hooks() {
 void write_stdout(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+// The character set of the locale the environment names, as
+// setlocale(LC_CTYPE, "") would set it, without changing the process's own.
+std::string locale_character_set() {
+    const locale_t chosen = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (chosen == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";  // what "C" has
+    std::string set = nl_langinfo_l(CODESET, chosen);
+    freelocale(chosen);
+    return set;
 }
 
 }  // namespace
@@ -49,9 +64,14 @@ void clear() {
         hooks().clear();
         return;
     }
-    // Home, erase the screen, erase the scroll-back. A file or a pipe gets
-    // nothing, so redirected output stays clean.
-    if (::isatty(1)) write_stdout("\x1b[H\x1b[2J\x1b[3J");
+    // Cursor home, erase the screen. The scroll-back is the player's and
+    // stays. A file or a pipe gets nothing, so redirected output stays clean.
+    if (::isatty(1)) write_stdout("\x1b[H\x1b[2J");
+}
+
+bool utf8_text() {
+    const std::string set = hooks().character_set ? hooks().character_set() : locale_character_set();
+    return strcasecmp(set.c_str(), "UTF-8") == 0 || strcasecmp(set.c_str(), "UTF8") == 0;
 }
 
 Hooks set_hooks(Hooks replacement) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace console {
@@ -14,8 +15,12 @@ int read_byte();
 // Writes text to standard output and flushes it, so it shows at once.
 void write(std::string_view text);
 // Empties the console: an ANSI clear when standard output is a terminal,
-// nothing otherwise. Runs no command.
+// nothing otherwise. Runs no command. What the terminal holds in its
+// scroll-back stays.
 void clear();
+// Whether the terminal sends its text as UTF-8: the character set of the
+// player's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8.
+bool utf8_text();
 
 // Test seam: replaces standard input, output and the clear with functions;
 // an empty function restores the real one.
@@ -23,6 +28,7 @@ struct Hooks {
     std::function<int()> read_byte;
     std::function<void(std::string_view)> write;
     std::function<void()> clear;
+    std::function<std::string()> character_set;  // the locale's, e.g. "UTF-8"
 };
 Hooks set_hooks(Hooks hooks);  // returns the previous hooks
 

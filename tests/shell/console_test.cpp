@@ -1,7 +1,11 @@
-// The real console: input bytes, flushed output, no clear into files.
+// The real console: input bytes, flushed output, no clear into files, the
+// clear a terminal gets, and the locale's character set.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <pty.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -57,6 +61,54 @@ TEST(Console, WritesAtOnceAndClearsNothingThatIsNotATerminal) {
     }
     ::close(out);
     EXPECT_EQ(read_file("out.txt"), "Se incarca...");
+}
+
+TEST(Console, ClearOnATerminalKeepsTheScrollBack) {
+    int terminal = -1, device = -1;
+    ASSERT_EQ(::openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
+    std::fflush(stdout);
+    {
+        Redirect output(1, device);
+        console::clear();
+    }
+    ::close(device);
+    char bytes[64];
+    const ssize_t got = ::read(terminal, bytes, sizeof bytes);
+    ::close(terminal);
+    // Cursor home and erase the screen; no ESC [3J, which would wipe what
+    // the player had above.
+    EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0), "\x1b[H\x1b[2J");
+}
+
+// Sets an environment variable for the test's life.
+class Env {
+public:
+    Env(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~Env() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Console, UsesUtf8WhereTheLocaleSaysSo) {
+    const struct {
+        const char* locale;
+        bool utf8;
+    } cases[] = {{"C.UTF-8", true}, {"C", false}, {"POSIX", false}};
+    for (const auto& c : cases) {
+        Env all("LC_ALL", c.locale);
+        EXPECT_EQ(console::utf8_text(), c.utf8) << c.locale;
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ ConsoleScript::ConsoleScript(std::string input) : input_(std::move(input)) {
         },
         [this](std::string_view text) { log.push_back("write:" + std::string(text)); },
         [this] { log.push_back("clear" + (on_clear ? on_clear() : std::string())); },
+        [this] { return character_set; },
     });
 }
 

@@ -26,6 +26,8 @@ public:
     std::size_t unread() const { return input_.size() - next_; }
     // Runs at each clear, e.g. to note whether the window is open yet.
     std::function<std::string()> on_clear;
+    // The locale's character set the entry finds: the C locale's unless set.
+    std::string character_set = "ANSI_X3.4-1968";
 
     std::vector<std::string> log;  // "read", "write:<text>", "clear<on_clear()>"
 
