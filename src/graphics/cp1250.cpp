@@ -1,4 +1,5 @@
-// Windows-1250 bytes, the game's text encoding, to Unicode for the font.
+// Windows-1250 bytes, the game's text encoding, to Unicode for the font, and
+// back for text typed in Unicode.
 #include "graphics/text.h"
 
 namespace gfx {
@@ -38,6 +39,15 @@ constexpr char32_t kUpperHalf[128] = {
 char32_t cp1250_to_unicode(unsigned char byte) {
     if (byte < 0x80) return byte;  // ASCII is the same in both
     return kUpperHalf[byte - 0x80];
+}
+
+int unicode_to_cp1250(char32_t code_point) {
+    if (code_point < 0x80) return static_cast<int>(code_point);
+    if (code_point == 0xFFFD) return -1;  // stands for the unassigned bytes only
+    for (int k = 0; k < 128; ++k) {
+        if (kUpperHalf[k] == code_point) return 0x80 + k;
+    }
+    return -1;
 }
 
 }  // namespace gfx

@@ -40,23 +40,28 @@ void NameEditor::finish() {
 }
 
 // A terminal sends its cursor keys as ESC [ A..D or ESC O A..D; they become
-// the pairs 0 72/80/77/75 that the editor knows. Every other escape sequence
-// is dropped whole so none of it lands in the name:
+// the pairs 0 72/80/77/75 that the editor knows. Every other sequence that
+// starts the same way is dropped whole so none of it lands in the name:
 //   ESC [ {0x20-0x3F} one final 0x40-0x7E   (control sequence)
 //   ESC O one final 0x40-0x7E               (keypad and function keys)
-//   ESC {0x20-0x2F} one final 0x30-0x7E     (Alt+key and the like)
-// A byte that cannot continue the sequence ends it and is then read as any
+// An ESC followed by anything else is a lone ESC, ignored like the other
+// control bytes; what follows it is read as usual, so "ESC Ana" is "Ana".
+// A byte that cannot continue a sequence ends it and is then read as any
 // other byte, so a line feed always ends the entry and ESC ESC starts afresh.
 void NameEditor::decode(int byte) {
     switch (escape_) {
     case Escape::none:
         if (byte == esc) {
+            // After a 0 the ESC is the byte that decides, and it does
+            // nothing: the 0 does not reach into the sequence it starts.
+            after_zero_ = false;
             escape_ = Escape::esc;
             return;
         }
         edit(byte);
         return;
     case Escape::esc:
+        escape_ = Escape::none;
         if (byte == '[') {
             escape_ = Escape::csi;
             csi_plain_ = true;
@@ -66,17 +71,7 @@ void NameEditor::decode(int byte) {
             escape_ = Escape::ss3;
             return;
         }
-        if (in(byte, 0x20, 0x2F)) {
-            escape_ = Escape::esc_intermediate;
-            return;
-        }
-        escape_ = Escape::none;
-        if (!in(byte, 0x30, 0x7E)) decode(byte);
-        return;
-    case Escape::esc_intermediate:
-        if (in(byte, 0x20, 0x2F)) return;
-        escape_ = Escape::none;
-        if (!in(byte, 0x30, 0x7E)) decode(byte);
+        decode(byte);
         return;
     case Escape::csi:
         if (in(byte, 0x20, 0x3F)) {
@@ -135,7 +130,7 @@ void NameEditor::edit(int byte) {
     }
     if (byte == line_feed) {
         ended_ = true;
-    } else if (in(byte, 32, 126)) {
+    } else if (in(byte, 32, 126) || (decoded_ && in(byte, 128, 255))) {
         // Past the 80th character the name is full: more are dropped.
         if (ltext_ < max_typed) {
             sir_[ltext_] = static_cast<char>(byte);
@@ -152,7 +147,7 @@ void NameEditor::edit(int byte) {
     } else if (byte == 0) {
         after_zero_ = true;
     }
-    // 1-7, 9, 11-31 and 128-255: ignored, the name holds ASCII only.
+    // 1-7, 9, 11-31, and 128-255 unless decoded: ignored.
 }
 
 // Removes one character; the rest moves left and the end becomes 0 again.

@@ -1,21 +1,50 @@
 // The console name entry: asks for the player's name and keeps it.
 // The bytes go through the line editor; the name ends with the '!' that the
-// winner screen expects.
+// winner screen expects. A UTF-8 terminal's text is decoded first, so the
+// name keeps its Romanian letters in the game's own code page.
 #include "shell/name_entry.h"
 
 #include <cstring>
+#include <string>
 
 #include "graphics/console.h"
+#include "graphics/utf8_decoder.h"
 #include "shell/name_editor.h"
 #include "shell/state.h"
 
+namespace {
+
+// Hands the editor the characters of `text`; true once the entry has ended.
+bool type(NameEditor& editor, const std::string& text) {
+    for (const char ch : text) {
+        player.ch = ch;
+        if (editor.feed(static_cast<unsigned char>(ch))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void citire_nume() {
     console::write("Scrieti-va numele si apasati ENTER:\n");
-    NameEditor editor;
+    const bool utf8 = console::utf8_text();
+    NameEditor editor(utf8);
+    gfx::Utf8Decoder decoder;
+    std::string text;
     for (;;) {
         const int byte = console::read_byte();
-        if (byte != console::end_of_input) player.ch = static_cast<char>(byte);
-        if (editor.feed(byte)) break;
+        text.clear();
+        if (byte == console::end_of_input) {
+            if (utf8) decoder.finish(text);
+            if (!type(editor, text)) editor.feed(byte);
+            break;
+        }
+        if (utf8) {
+            decoder.feed(static_cast<unsigned char>(byte), text);
+        } else {
+            text = static_cast<char>(byte);
+        }
+        if (type(editor, text)) break;
     }
     editor.finish();
     std::memcpy(player.sir, editor.sir(), sizeof player.sir);

@@ -1,4 +1,5 @@
-// The console name entry: the editing codes, the limits, terminal keys.
+// The console name entry: the editing codes, the limits, terminal keys, and
+// the letters of a UTF-8 terminal.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,9 +20,23 @@ std::string zero(char code) { return std::string(1, '\0') + code; }
 struct Case {
     const char* what;
     std::string input;
-    std::string name;      // sir as left, '!' included
+    std::string name;      // sir as left, '!' included, in Windows-1250
     std::size_t unread = 0;
+    std::string character_set = "ANSI_X3.4-1968";  // the locale's
 };
+
+// The same case typed in a terminal whose locale is `set`.
+Case in_locale(const char* set, Case c) {
+    c.character_set = set;
+    return c;
+}
+Case utf8(Case c) { return in_locale("UTF-8", std::move(c)); }
+
+std::string repeat(const std::string& text, int times) {
+    std::string all;
+    for (int k = 0; k < times; ++k) all += text;
+    return all;
+}
 
 class NameEntry : public ::testing::TestWithParam<Case> {
 protected:
@@ -31,6 +46,7 @@ protected:
 TEST_P(NameEntry, LeavesTheEditedNameWithItsMark) {
     const Case& c = GetParam();
     ConsoleScript console_script(c.input);
+    console_script.character_set = c.character_set;
     citire_nume();
 
     EXPECT_EQ(player.ltext, static_cast<int>(c.name.size()));
@@ -65,9 +81,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"keypad-mode left, right and delete",
              "Ana" + esc + "OD" + esc + "OD" + esc + "OC" + "\x7f\n", "An!"},
         Case{"terminal up clears", "Ana" + esc + "[A" + "Bo\n", "Bo!"},
-        Case{"other sequences dropped whole",
-             "A" + esc + "[3~" + esc + "[1;5D" + esc + "OP" + esc + "x" + "na\n", "Ana!"},
-        Case{"a broken sequence gives its line feed back", "Bo" + esc + "[\n" + "zz", "Bo!", 2}),
+        Case{"other sequences dropped whole", "A" + esc + "[3~" + esc + "[1;5D" + esc + "OP" + "na\n", "Ana!"},
+        Case{"a broken sequence gives its line feed back", "Bo" + esc + "[\n" + "zz", "Bo!", 2},
+        Case{"a 0 does not reach into the arrow after it", "Ana" + zero(27) + "[D" + "\b\n", "Aa!"},
+        Case{"a lone ESC takes nothing with it", esc + "Ana" + esc + esc + "[D\b\n", "Aa!"},
+        // A UTF-8 terminal: its letters in the game's code page, one byte each.
+        utf8(Case{"Romanian letters with cedilla", "\xC5\x9E" "tefan \xC5\xA2\xC4\x83ranu\n",
+                  "\xAAtefan \xDE\xE3ranu!"}),
+        utf8(Case{"Romanian letters with comma below", "\xC8\x98" "tefan \xC8\x9A\xC4\x83ranu\n",
+                  "\xAAtefan \xDE\xE3ranu!"}),
+        utf8(Case{"the other Romanian letters", "\xC8\x99\xC8\x9B\xC3\xAE\xC3\xA2\xC3\x8E\xC3\x82\xC4\x82\n",
+                  "\xBA\xFE\xEE\xE2\xCE\xC2\xC3!"}),
+        utf8(Case{"other letters of the code page", "\xC3\xA9\xC3\xB6\xC5\x82\xC4\x8D\xE2\x82\xAC\n",
+                  "\xE9\xF6\xB3\xE8\x80!"}),
+        utf8(Case{"characters outside the code page", "a\xCE\xA9" "b\xE4\xB8\xAD" "c\xF0\x9F\x98\x80\xEF\xBF\xBD\n",
+                  "a?b?c?" "?!"}),
+        utf8(Case{"broken sequences count once and lose no letter", "A\xC4n\xFF" "a\xED\xA0\x80\n", "A?n?a?" "?" "?!"}),
+        utf8(Case{"backspace removes a whole letter", "An\xC4\x83\b\n", "An!"}),
+        utf8(Case{"the cap counts letters", repeat("\xC4\x83", 85) + "\b\n", repeat("\xE3", 79) + "!"}),
+        utf8(Case{"a line feed ends an unfinished letter", "Bo\xC4\nzz", "Bo?!", 2}),
+        utf8(Case{"the input ends in a letter", "Bo\xC4", "Bo?!"}),
+        utf8(Case{"arrows and editing codes as before", "An\xC4\x83" + esc + "[D" + zero(75) + "\x7f\n", "A\xE3!"}),
+        in_locale("ISO-8859-2", Case{"another locale drops bytes 128-255", "A\xC8\x99n\xE3" "a\n", "Ana!"})),
     [](const ::testing::TestParamInfo<Case>& param) {
         std::string name;
         for (const char ch : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

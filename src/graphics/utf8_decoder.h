@@ -1,0 +1,30 @@
+// UTF-8 text, as a terminal sends it, turned into Windows-1250 bytes, the
+// game's own text encoding, one input byte at a time.
+#pragma once
+
+#include <string>
+
+namespace gfx {
+
+class Utf8Decoder {
+public:
+    // Takes the next byte and appends to `out` the Windows-1250 byte of each
+    // character it completes: ASCII as itself, the Romanian comma-below
+    // letters as the code page's cedilla ones, any other character the code
+    // page holds as its byte, any other as '?'. A broken sequence gives one
+    // '?' and the byte that broke it is read afresh.
+    void feed(unsigned char byte, std::string& out);
+    // The input has ended: a character left unfinished gives '?'.
+    void finish(std::string& out);
+
+private:
+    void start(unsigned char byte, std::string& out);
+
+    char32_t code_point_ = 0;
+    int missing_ = 0;  // continuation bytes still to come
+    // Range of the next continuation byte; narrower right after some lead
+    // bytes, so that overlong forms and surrogates count as broken.
+    unsigned char low_ = 0x80, high_ = 0xBF;
+};
+
+}  // namespace gfx
