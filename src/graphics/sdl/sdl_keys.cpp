@@ -48,10 +48,37 @@ char keypad_digit(SDL_Scancode scancode) {
     return 0;
 }
 
+// With NumLock off the keypad is the cursor block printed on its keys: the
+// extended code of that key, 0 for keypad 5, which stands for none, and -1
+// for a key that is not part of the block.
+int keypad_cursor_code(SDL_Scancode scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_KP_8: return 72;       // up
+    case SDL_SCANCODE_KP_4: return 75;       // left
+    case SDL_SCANCODE_KP_6: return 77;       // right
+    case SDL_SCANCODE_KP_2: return 80;       // down
+    case SDL_SCANCODE_KP_7: return 71;       // Home
+    case SDL_SCANCODE_KP_1: return 79;       // End
+    case SDL_SCANCODE_KP_9: return 73;       // PgUp
+    case SDL_SCANCODE_KP_3: return 81;       // PgDn
+    case SDL_SCANCODE_KP_0: return 82;       // Ins
+    case SDL_SCANCODE_KP_PERIOD: return 83;  // Del
+    case SDL_SCANCODE_KP_5: return 0;
+    default: return -1;
+    }
+}
+
 }  // namespace
 
 void KeyTranslator::key_down(const SDL_Keysym& key, std::deque<std::int8_t>& keys) {
     keypad_text_ = 0;
+    if (const int code = keypad_cursor_code(key.scancode); code >= 0 && (key.mod & KMOD_NUM) == 0) {
+        if (code > 0) {
+            keys.push_back(0);
+            keys.push_back(static_cast<std::int8_t>(code));
+        }
+        return;
+    }
     if (char digit = keypad_digit(key.scancode)) {
         keys.push_back(static_cast<std::int8_t>(digit));
         keypad_text_ = digit;

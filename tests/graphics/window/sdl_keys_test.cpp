@@ -1,4 +1,5 @@
-// Key codes the game receives for SDL key presses and typed text.
+// Key codes the game receives for SDL key presses and typed text, with
+// NumLock on and off.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -10,9 +11,10 @@ namespace {
 
 using Codes = std::vector<int>;
 
-SDL_Keysym press(SDL_Scancode scancode) {
+SDL_Keysym press(SDL_Scancode scancode, Uint16 mod = KMOD_NUM) {
     SDL_Keysym key{};
     key.scancode = scancode;
+    key.mod = mod;
     return key;
 }
 
@@ -45,6 +47,30 @@ TEST(SdlKeys, NamedKeysGiveTheirCodes) {
     }
 }
 
+TEST(SdlKeys, KeypadWithNumLockOffIsTheCursorBlock) {
+    const struct {
+        SDL_Scancode scancode;
+        Codes expected;
+    } cases[] = {
+        {SDL_SCANCODE_KP_8, {0, 72}},      {SDL_SCANCODE_KP_4, {0, 75}}, {SDL_SCANCODE_KP_6, {0, 77}},
+        {SDL_SCANCODE_KP_2, {0, 80}},      {SDL_SCANCODE_KP_7, {0, 71}}, {SDL_SCANCODE_KP_1, {0, 79}},
+        {SDL_SCANCODE_KP_9, {0, 73}},      {SDL_SCANCODE_KP_3, {0, 81}}, {SDL_SCANCODE_KP_0, {0, 82}},
+        {SDL_SCANCODE_KP_PERIOD, {0, 83}}, {SDL_SCANCODE_KP_5, {}},
+        // The keys around the block do not change with NumLock.
+        {SDL_SCANCODE_KP_ENTER, {13}},     {SDL_SCANCODE_UP, {0, 72}},
+    };
+    for (const auto& c : cases) {
+        gfx::sdl::KeyTranslator translator;
+        std::deque<std::int8_t> keys;
+        translator.key_down(press(c.scancode, KMOD_NONE), keys);
+        EXPECT_EQ(codes(keys), c.expected) << SDL_GetScancodeName(c.scancode);
+        // Other modifiers held with it change nothing.
+        keys.clear();
+        translator.key_down(press(c.scancode, KMOD_LSHIFT | KMOD_CAPS), keys);
+        EXPECT_EQ(codes(keys), c.expected) << SDL_GetScancodeName(c.scancode) << " with Shift";
+    }
+}
+
 TEST(SdlKeys, TextGivesPrintableAsciiOnly) {
     gfx::sdl::KeyTranslator translator;
     std::deque<std::int8_t> keys;
@@ -54,13 +80,14 @@ TEST(SdlKeys, TextGivesPrintableAsciiOnly) {
     EXPECT_EQ(codes(keys), (Codes{'5', 'A', '~', ' '}));
 }
 
-TEST(SdlKeys, KeypadDigitCountsOnceWhateverNumLockSays) {
+TEST(SdlKeys, KeypadDigitCountsOnce) {
     gfx::sdl::KeyTranslator translator;
     std::deque<std::int8_t> keys;
     // NumLock on: the press is followed by its text.
     translator.key_down(press(SDL_SCANCODE_KP_5), keys);
     translator.text("5", keys);
-    // NumLock off: no text follows, so the next top-row "7" is not swallowed.
+    // A press whose text does not follow (the desktop sent none) does not
+    // swallow the next top-row "7".
     translator.key_down(press(SDL_SCANCODE_KP_7), keys);
     translator.key_down(press(SDL_SCANCODE_7), keys);
     translator.text("7", keys);
