@@ -23,7 +23,7 @@ public:
     void present(const gfx::Rect* rects, int count) override { inner_->present(rects, count); }
     void pump(gfx::InputState& input, bool wait) override {
         inner_->pump(input, false);
-        if (wait && inner_->input_pending()) inner_->pump(input, true);
+        if (wait && inner_->input_pending(input)) inner_->pump(input, true);
     }
     void sleep_ms(int milliseconds) override { inner_->sleep_ms(milliseconds); }
 

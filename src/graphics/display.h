@@ -54,7 +54,7 @@ public:
     virtual void pump(InputState& input, bool wait) = 0;
     // Whether a change waits to be handed over, so that pump(input, true)
     // would not block (for a caller that must never wait).
-    virtual bool input_pending() { return false; }
+    virtual bool input_pending(const InputState&) { return false; }
     // delay(): a pause of that many milliseconds.
     virtual void sleep_ms(int milliseconds) = 0;
 };

@@ -21,6 +21,13 @@ void InputQueue::push_move(int x, int y) {
 
 void InputQueue::push_press(int x, int y) { changes_.push_back({Change::Kind::press, {}, x, y}); }
 
+bool InputQueue::pending(const InputState& input) {
+    while (!changes_.empty() && changes_.front().kind == Change::Kind::move &&
+           changes_.front().x == input.mouse_x && changes_.front().y == input.mouse_y)
+        changes_.pop_front();
+    return !changes_.empty();
+}
+
 void InputQueue::deliver(InputState& input) {
     if (changes_.empty()) return;
     Change& change = changes_.front();

@@ -20,6 +20,9 @@ public:
     void push_press(int x, int y);
 
     bool empty() const { return changes_.empty(); }
+    // Whether a change for `input` waits: moves to where its pointer already
+    // is are dropped first.
+    bool pending(const InputState& input);
     // Hands the oldest change to `input`. A press made away from where the
     // pointer stands is handed over in two changes: first the pointer moves
     // there, then the press comes, so the game never counts it elsewhere.

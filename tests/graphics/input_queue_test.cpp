@@ -41,6 +41,15 @@ TEST(InputQueue, PressAwayFromThePointerMovesItFirst) {
         << "a press is never merged with another";
 }
 
+TEST(InputQueue, AMoveToWhereThePointerIsIsNoChange) {
+    gfx::InputQueue queue;
+    gfx::InputState input;
+    queue.push_move(0, 0);
+    EXPECT_FALSE(queue.pending(input)) << "nothing for the game to wait for";
+    queue.push_move(7, 8);
+    EXPECT_TRUE(queue.pending(input));
+}
+
 TEST(InputQueue, KeysAndPressesKeepTheirPlaceBetweenMoves) {
     gfx::InputQueue queue;
     queue.push_move(1, 1);

@@ -125,16 +125,16 @@ public:
         if (!wait) {
             return;
         }
-        while (queue_.empty()) {
+        while (!queue_.pending(input)) {
             wait_for_event();
             take_events();
         }
         queue_.deliver(input);
     }
 
-    bool input_pending() override {
+    bool input_pending(const InputState& input) override {
         take_events();
-        return !queue_.empty();
+        return queue_.pending(input);
     }
 
     void sleep_ms(int milliseconds) override {
