@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need, when missing.
+# Installs the Debian packages that playing or testing needs, when missing.
+#   scripts/deps.sh play   what building and playing the game needs
+#   scripts/deps.sh test   that and what the tests, benchmarks and package add (the default)
+# Root is asked for only to install: through sudo where it is set up,
+# otherwise the line to run as root is printed and nothing is built.
 set -euo pipefail
 
-# The one list of everything the project needs from Debian.
-packages=(
+# Playing: the compiler, CMake, and what the game and its puzzle tool link
+# (the game embeds the DejaVu fonts at build time).
+play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev libqqwing-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxtst-dev
-  xvfb xdotool x11-utils desktop-file-utils libxml2-utils
-  clang libclang-rt-14-dev
+  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev fonts-dejavu-core
+  libqqwing-dev
 )
+# Testing adds the test and benchmark libraries, the X tools the window tests
+# drive, the sanitizer and fuzzing compiler, and what makes and inspects the
+# package (PNG icons, lintian, AppStream, desktop entry and manual page checks).
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libxtst-dev xvfb xdotool x11-utils
+  clang libclang-rt-14-dev
+  librsvg2-bin dpkg-dev lintian appstream desktop-file-utils libxml2-utils man-db
+)
+
+case "${1:-test}" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,18 +36,30 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+((${#missing[@]} == 0)) && exit 0
 
-if ((${#missing[@]} == 0)); then
+install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+if ((EUID == 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
   exit 0
 fi
 
-if ((EUID != 0)); then
-  echo "Some packages are missing. Install them with:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
+# sudo is used when it may run without a password, or when a password can be
+# typed and this user is in the group that Debian lets use sudo.
+may_sudo() {
+  command -v sudo >/dev/null 2>&1 || return 1
+  sudo -n true 2>/dev/null && return 0
+  [[ -t 0 ]] && id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin'
+}
+if may_sudo; then
+  echo "Installing with sudo: ${missing[*]}"
+  sudo env DEBIAN_FRONTEND=noninteractive sh -c "$install_line"
+  exit 0
 fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends "${missing[@]}"
+echo "These Debian packages are missing: ${missing[*]}" >&2
+echo "Install them as root, then run this again:" >&2
+echo "  su -c '$install_line'" >&2
+exit 1
