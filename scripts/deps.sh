@@ -29,12 +29,14 @@ case "${1:-test}" in
   *) echo "usage: scripts/deps.sh [play|test]" >&2; exit 2 ;;
 esac
 
+# One query for all: a package dpkg has never heard of is simply not listed.
+declare -A installed=()
+while read -r package state; do
+  [[ "$state" == "install ok installed" ]] && installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-  status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
-  if [[ "$status" != "install ok installed" ]]; then
-    missing+=("$package")
-  fi
+  [[ -n "${installed[$package]:-}" ]] || missing+=("$package")
 done
 ((${#missing[@]} == 0)) && exit 0
 
