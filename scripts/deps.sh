@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that playing or testing needs, when missing.
-#   scripts/deps.sh play   what building and playing the game needs
-#   scripts/deps.sh test   that and what the tests, benchmarks and package add (the default)
+#   scripts/deps.sh play      what building and playing the game needs
+#   scripts/deps.sh package   that and what building the Debian package adds
+#   scripts/deps.sh test      all that and what the tests and benchmarks add (the default)
 # Root is asked for only to install: through sudo where it is set up,
 # otherwise the line to run as root is printed and nothing is built.
 set -euo pipefail
@@ -13,20 +14,23 @@ play_packages=(
   libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev fonts-dejavu-core
   libqqwing-dev
 )
+# The package adds its PNG icons (rendered from the SVG) and its dependencies
+# read from the shared libraries (dpkg-shlibdeps).
+package_packages=(librsvg2-bin dpkg-dev)
 # Testing adds the test and benchmark libraries, the X tools the window tests
-# drive, the sanitizer and fuzzing compiler, and what makes and inspects the
-# package (PNG icons, lintian, AppStream, desktop entry and manual page checks).
+# drive, the sanitizer and fuzzing compiler, and the package's inspectors.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxtst-dev xvfb xdotool x11-utils
   clang libclang-rt-14-dev
-  librsvg2-bin dpkg-dev lintian appstream desktop-file-utils libxml2-utils man-db
+  lintian appstream desktop-file-utils libxml2-utils man-db
 )
 
 case "${1:-test}" in
   play) packages=("${play_packages[@]}") ;;
-  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/deps.sh [play|test]" >&2; exit 2 ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [play|package|test]" >&2; exit 2 ;;
 esac
 
 # One query for all: a package dpkg has never heard of is simply not listed.

@@ -5,8 +5,12 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/as_user.sh"
+bash "$root/scripts/deps.sh" package >&2 || exit 1
+continue_as_user "$root/scripts/package.sh" "$@"
 build="$(realpath -m "${1:-$root/build-package}")"
 log="$build.log"
+require_own "$build" "$log"
 mkdir -p "$build"
 
 # Quiet: the output is shown only when a step fails.

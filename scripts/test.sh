@@ -95,7 +95,7 @@ run_ctest "tests" build/ctest.log --test-dir build --output-on-failure -j"$jobs"
 
 step "Debian package (build-package/)"
 if deb="$(bash scripts/package.sh build-package)"; then
-  bash tests/package/check_package.sh "$deb"
+  sh tests/package/check_package.sh "$deb"
   record "package checks" $?
 else
   record "package build" 1
