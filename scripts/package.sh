@@ -9,9 +9,9 @@ source "$root/scripts/as_user.sh"
 bash "$root/scripts/deps.sh" package >&2 || exit 1
 continue_as_user "$root/scripts/package.sh" "$@"
 build="$(realpath -m "${1:-$root/build-package}")"
-log="$build.log"
-require_own "$build" "$log"
+require_own "$build"
 mkdir -p "$build"
+log="$build/package.log"
 
 # Quiet: the output is shown only when a step fails.
 quiet() {

@@ -41,7 +41,7 @@ run_ctest() {
 step "Packages"
 bash scripts/deps.sh test || exit 1
 continue_as_user "$root/scripts/test.sh" "$@"
-require_own build build-asan build-fuzz build-package build-package.log
+require_own build build-asan build-fuzz build-package
 
 # The window and install tests fail, not skip, without their X server.
 export TALVENORIX_REQUIRE_X=1
