@@ -16,7 +16,7 @@ require_own build play
 # by the test run (tests on) is used as it is.
 build_game() {
   if [[ ! -f build/CMakeCache.txt || ! ( -f build/Makefile || -f build/build.ninja ) ]]; then
-    echo "Building the game in build/ (the first time takes a minute)..."
+    echo "Building the game in build/ (once; later runs start at once)..."
     cmake -S . -B build -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >build/play-build.log 2>&1 || return 1
   fi
   cmake --build build --target talvenorix -j"$(nproc)" >>build/play-build.log 2>&1
