@@ -20,7 +20,7 @@ done
 # Xvfb, XTest (the driver's input) and Google Benchmark come with the rest.
 bash "$root/scripts/deps.sh"
 
-cmake -S "$root" -B "$build" >/dev/null
+cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" \
   --target talvenorix talvenorix-busy-baseline perf_figures board_bench >/dev/null
 

@@ -1,36 +1,71 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need, when missing.
+# Installs the Debian packages that playing or testing needs, when missing.
+#   scripts/deps.sh play      what building and playing the game needs
+#   scripts/deps.sh package   that and what building the Debian package adds
+#   scripts/deps.sh test      all that and what the tests and benchmarks add (the default)
+# Root is asked for only to install: through sudo where it is set up,
+# otherwise the line to run as root is printed and nothing is built.
 set -euo pipefail
 
-# The one list of everything the project needs from Debian.
-packages=(
+# Playing: the compiler, CMake, and what the game and its puzzle tool link
+# (the game embeds the DejaVu fonts at build time).
+play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev libqqwing-dev
+  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev fonts-dejavu-core
+  libqqwing-dev
+)
+# The package adds its PNG icons (rendered from the SVG) and its dependencies
+# read from the shared libraries (dpkg-shlibdeps).
+package_packages=(librsvg2-bin dpkg-dev)
+# Testing adds the test and benchmark libraries, the X tools the window tests
+# drive, the sanitizer and fuzzing compiler, and the package's inspectors.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxtst-dev
-  xvfb xdotool x11-utils desktop-file-utils libxml2-utils
+  libxtst-dev xvfb xdotool x11-utils
   clang libclang-rt-14-dev
+  lintian appstream desktop-file-utils libxml2-utils man-db
 )
 
+case "${1:-test}" in
+  play) packages=("${play_packages[@]}") ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [play|package|test]" >&2; exit 2 ;;
+esac
+
+# One query for all: a package dpkg has never heard of is simply not listed.
+declare -A installed=()
+while read -r package state; do
+  [[ "$state" == "install ok installed" ]] && installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-  status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
-  if [[ "$status" != "install ok installed" ]]; then
-    missing+=("$package")
-  fi
+  [[ -n "${installed[$package]:-}" ]] || missing+=("$package")
 done
+((${#missing[@]} == 0)) && exit 0
 
-if ((${#missing[@]} == 0)); then
+install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+if ((EUID == 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
   exit 0
 fi
 
-if ((EUID != 0)); then
-  echo "Some packages are missing. Install them with:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
+# sudo is used when it may run without a password, or when a password can be
+# typed and this user is in the group that Debian lets use sudo.
+may_sudo() {
+  command -v sudo >/dev/null 2>&1 || return 1
+  sudo -n true 2>/dev/null && return 0
+  [[ -t 0 ]] && id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin'
+}
+if may_sudo; then
+  echo "Installing with sudo: ${missing[*]}"
+  sudo env DEBIAN_FRONTEND=noninteractive sh -c "$install_line"
+  exit 0
 fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends "${missing[@]}"
+echo "These Debian packages are missing: ${missing[*]}" >&2
+echo "Install them as root, then run this again:" >&2
+echo "  su -c '$install_line'" >&2
+exit 1

@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in ./play.
-# That folder holds the puzzle library and the player's save file.
+# Builds the game and starts it in ./play, which holds the puzzle library and
+# the player's save file. Only the game is built, quietly: its output is shown
+# when the build fails; when nothing changed the game starts at once.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+source scripts/as_user.sh
 
-bash scripts/deps.sh
-cmake -S . -B build
-cmake --build build --target talvenorix -j"$(nproc)"
+bash scripts/deps.sh play
+continue_as_user "$root/scripts/play.sh" "$@"
+require_own build play
+
+# A folder whose configuring never finished is configured again; one set up
+# by the test run (tests on) is used as it is.
+build_game() {
+  if [[ ! -f build/CMakeCache.txt || ! ( -f build/Makefile || -f build/build.ninja ) ]]; then
+    echo "Building the game in build/ (once; later runs start at once)..."
+    cmake -S . -B build -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >build/play-build.log 2>&1 || return 1
+  fi
+  cmake --build build --target talvenorix -j"$(nproc)" >>build/play-build.log 2>&1
+}
+mkdir -p build
+: >build/play-build.log
+if ! build_game; then
+  cat build/play-build.log >&2
+  echo "scripts/play.sh: the build failed (its output is above and in build/play-build.log)" >&2
+  exit 1
+fi
 
 # The library files are copied only when missing, so a player's own puzzles
 # and the save file salvare.in are never overwritten.
@@ -22,4 +41,4 @@ for file in data/*.in; do
 done
 
 cd play
-exec ../build/talvenorix
+exec ../build/talvenorix "$@"

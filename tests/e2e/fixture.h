@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "play_files.h"
+#include "support/unavailable.h"
 #include "x_tools.h"
 
 namespace e2e {
@@ -43,7 +44,7 @@ protected:
         ASSERT_FALSE(dir_.path().empty()) << "no temporary directory";
         const ScreenSize size = size_of(this->GetParam());
         server_ = std::make_unique<XServer>(size.width, size.height);
-        if (server_->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+        if (server_->name().empty()) XTEST_UNAVAILABLE("Xvfb could not be started");
         screen_ = std::make_unique<Screen>(server_->name());
         ASSERT_TRUE(screen_->ok()) << "no connection to " << server_->name();
         ASSERT_EQ(screen_->width(), size.width);

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs Talvenorix into a temporary prefix, checks what lands there, and runs the launcher: first with a stand-in game, then the real one in an X window.
+# Installs Talvenorix into a temporary prefix, checks what lands there, and runs the launcher: first with a stand-in game, then the real one from its menu entry in a window.
 # Usage: install_test.sh CMAKE BUILD_DIR LIBRARY_DIR BINDIR LIBEXECDIR DATADIR
-# Exit code 77 (skipped) when there is no X display for the window part.
+# The window part runs on a private Xvfb, never on the caller's display.
+# Without Xvfb or xdotool: exit code 77 (skipped) when run by hand, a failure
+# under CI and the full test run (TALVENORIX_REQUIRE_X=1).
 set -eu
 
 cmake=$1 build=$2 library=$3 bindir=$4 libexecdir=$5 datadir=$6
@@ -20,6 +22,14 @@ die() {
     printf 'FAIL: %s\n' "$1" >&2
     exit 1
 }
+set_in() { [ -n "${1-}" ] && [ "$1" != 0 ] && [ "$1" != false ]; }
+unavailable() {
+    if set_in "${TALVENORIX_REQUIRE_X-}" || set_in "${CI-}"; then
+        die "$1"
+    fi
+    echo "SKIP: $1 (set TALVENORIX_REQUIRE_X=1 to fail instead)"
+    exit 77
+}
 same() { cmp -s -- "$1" "$2"; }
 differs() { ! cmp -s -- "$1" "$2"; }
 absent() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
@@ -37,11 +47,14 @@ done
 # A blank in every path, so that any unquoted use in the launcher shows.
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix install.XXXXXX")
 game_pid=
+xvfb_pid=
 cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
+    for pid in $game_pid $xvfb_pid; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
     rm -rf -- "$tmp"
 }
 trap cleanup EXIT
@@ -66,8 +79,9 @@ check "the launcher is a POSIX sh script" test "$(head -n 1 "$launcher")" = "#!/
 for file in $library_files; do
     check "$file is installed unchanged" same "$library/$file" "$share/$file"
 done
-for line in "Type=Application" "Name=Talvenorix" "Exec=talvenorix" "Icon=talvenorix" \
-            "Terminal=true" "Categories=Game;LogicGame;"; do
+# The entry names the launcher by its full path, quoted for the blank in it.
+for line in "Type=Application" "Name=Talvenorix" "Exec=\"$launcher\"" "TryExec=$launcher" \
+            "Icon=talvenorix" "Terminal=true" "Categories=Game;LogicGame;"; do
     check "the desktop entry has $line" grep -qxF -- "$line" "$desktop"
 done
 if command -v desktop-file-validate >/dev/null 2>&1; then
@@ -175,19 +189,30 @@ check "a broken copy leaves no file behind" \
 
 [ "$failures" -eq 0 ] || die "$failures check(s) failed before the window part"
 
-# --- The real game in a window ----------------------------------------------
-if [ -z "${DISPLAY-}" ]; then
-    echo "SKIP: no DISPLAY, the game was not started in a window"
-    exit 77
-fi
-if ! command -v xdotool >/dev/null 2>&1; then
-    echo "SKIP: xdotool not found, the game was not started in a window"
-    exit 77
-fi
-if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
-    echo "SKIP: no X server answers on DISPLAY=$DISPLAY"
-    exit 77
-fi
+# --- The real game in a window, started from its menu entry -----------------
+command -v Xvfb >/dev/null 2>&1 || unavailable "Xvfb not found, the game was not started in a window"
+command -v xdotool >/dev/null 2>&1 || unavailable "xdotool not found, the game was not started in a window"
+
+# A private X server: it picks a free display number and writes it once it
+# takes clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+tries=0
+until grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null; do
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; die "Xvfb ended before it took clients"; }
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || die "Xvfb did not start"
+    sleep 0.1
+done
+DISPLAY=:$(cat "$tmp/display")
+export DISPLAY
+unset XAUTHORITY WAYLAND_DISPLAY
+
+# The command of the menu entry: its string escapes undone, then its quoting,
+# which is the shell's double quoting.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/\\\\/\\/g; s/%%/%/g')
+eval "set -- $exec_line"
+check "the menu entry starts the installed launcher" test "$*" = "$launcher"
 
 # A returning player whose usor.in is the library in another layout (numbers
 # tab-separated on one line, which reads the same) and who has a save file.
@@ -204,7 +229,7 @@ check "the player's usor.in differs from the shipped one" differs "$share/usor.i
     cd -- "$tmp"
     HOME="$tmp/game home" XDG_DATA_HOME=$xdg
     export HOME XDG_DATA_HOME
-    exec "$launcher"
+    exec "$@"
 ) </dev/null >"$tmp/game.out" 2>"$tmp/game.err" &
 game_pid=$!
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/unavailable.h"
 #include "support/x_display.h"
 
 namespace {
@@ -69,9 +70,9 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') GTEST_SKIP() << "DISPLAY is not set";
+        if (name == nullptr || *name == '\0') XTEST_UNAVAILABLE("DISPLAY is not set");
         screen_.emplace(name);
-        if (!screen_->ok()) GTEST_SKIP() << "no X server answers on " << name;
+        if (!screen_->ok()) XTEST_UNAVAILABLE("no X server answers on " << name);
     }
     Screen& screen() { return *screen_; }
 
@@ -215,7 +216,7 @@ TEST_F(WindowTest, ResizedWindowStillShowsTheGame) {
 TEST_F(WindowTest, HidpiScreenScalesTheDrawingAreaByAWholeFactor) {
     // A private Xvfb, on a display number it picks itself.
     xtest::XServer server(3840, 2160);
-    if (server.name().empty()) GTEST_SKIP() << "no private Xvfb could be started";
+    if (server.name().empty()) XTEST_UNAVAILABLE("no private Xvfb could be started");
     Screen big(server.name());
     ASSERT_TRUE(big.ok());
     Probe probe(big);
