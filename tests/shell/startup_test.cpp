@@ -51,11 +51,11 @@ TEST_F(StartUp, BrokenLibraryStopsBeforeAnyWindow) {
 
     EXPECT_EQ(s.waits(), 0) << "no screen was shown";
     EXPECT_FALSE(s.window_open());
-    ASSERT_FALSE(console.log.empty());
+    ASSERT_GE(console.log.size(), 2u);
+    EXPECT_EQ(console.log[console.log.size() - 2], "write:\n") << "\"Se incarca...\" ends its line first";
     const std::string& last = console.log.back();
-    EXPECT_EQ(last.rfind("write:\ngreu.in", 0), 0u) << last;
-    EXPECT_EQ(last.back(), '\n');
-    EXPECT_EQ(last.find('\n', 7), last.size() - 1) << "one line: " << last;
+    EXPECT_EQ(last.rfind("message:Talvenorix: greu.in, grila 1: ", 0), 0u) << last;
+    EXPECT_EQ(last.find('\n'), last.size() - 1) << "one line: " << last;
     EXPECT_EQ(std::count(console.log.begin(), console.log.end(), "clear"), 1)
         << "the message stays on the console";
 }
