@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -111,6 +112,32 @@ TEST_P(BrokenLibraryTest, IsRefusedBeforeAnyWindowOpens) {
 INSTANTIATE_TEST_SUITE_P(Breakages, BrokenLibraryTest,
                          ::testing::Combine(::testing::Values(ScreenSize{1024, 768}), ::testing::ValuesIn(breakages)),
                          [](const auto& param_info) { return std::string(std::get<1>(param_info.param).name); });
+
+// Standard output closed, or a pipe no one reads: the prompt cannot be seen,
+// but the game does not die of it (SIGPIPE) and still says what is wrong.
+using ClosedOutputTest = ScreenTest<>;
+
+TEST_P(ClosedOutputTest, TheGameGoesOnWithoutItsStandardOutput) {
+    // No library at all: the game stops after the name with its message.
+    for (const char* redirect : {"exec \"$0\" >&-", "exec \"$0\" >&3"}) {
+        SCOPED_TRACE(redirect);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ::close(fds[0]);  // nobody will ever read the pipe
+        Spawn spawn = game_spawn(screen(), dir());
+        spawn.args = {"sh", "-c", redirect, TALVENORIX_GAME};
+        spawn.fd3 = fds[1];
+        Process game(spawn);
+        ::close(fds[1]);
+        ASSERT_TRUE(game.started());
+        game.write_input("Ana\n");
+        game.close_input();
+        EXPECT_EQ(game.exit_code(5s), 1);
+        EXPECT_EQ(game.err(), "Talvenorix: usor.in: fisierul nu poate fi deschis (fisierul nu exista)\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosedOutputTest, ::testing::Values(ScreenSize{1024, 768}), size_name);
 
 TEST(NoDisplay, TheGameSaysSoBeforeAskingTheName) {
     PlayDir dir;
