@@ -10,6 +10,7 @@
 // may not have looked at the rest of its input yet.
 #include "graphics/graphics.h"
 #include "graphics/layer.h"
+#include "graphics/quit_signals.h"
 
 using gfx::layer;
 using gfx::Query;
@@ -22,6 +23,9 @@ void pump(bool wait) {
     const int mx = l.input.mouse_x, my = l.input.mouse_y;
     const bool press = l.input.left_press;
     l.display->pump(l.input, wait);
+    // A quit signal that came meanwhile is answered here, on the main
+    // thread, before the game acts on any input.
+    gfx::answer_quit_signal();
     // A wait returns only once an event has arrived, even one that changes
     // nothing visible (a move to where the pointer already is): the game's
     // next queries must see it as new rather than wait a second time.
@@ -32,6 +36,7 @@ void pump(bool wait) {
 
 // Shows the drawing and takes in what is pending; false without a back end.
 bool prepare() {
+    gfx::answer_quit_signal();
     if (layer().display == nullptr) return false;
     gfx::present_changes();
     pump(false);
@@ -98,4 +103,5 @@ void clearmouseclick(int kind) {
 void delay(int milliseconds) {
     gfx::present_changes();
     if (layer().display != nullptr) layer().display->sleep_ms(milliseconds);
+    gfx::answer_quit_signal();
 }

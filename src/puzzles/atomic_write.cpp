@@ -1,11 +1,16 @@
-// Writing a whole file through a temporary file, fsync and rename.
+// Writing a whole file through a unique temporary file, fsync and rename.
 #include "puzzles/atomic_write.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "puzzles/regular_file.h"
 
 namespace atomic_write {
 
@@ -21,6 +26,38 @@ std::string directory_of(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// `name` beside `path`: a bare name stays bare, so messages read "salvare.in.tmp-...".
+std::string beside(const std::string& path, const std::string& name) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+std::string base_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Six letters or digits no other writer is likely to pick. They do not come
+// from the game's random generator, whose draws deal the puzzles.
+std::string unique_suffix() {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6] = {};
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned counter = 0;
+        auto mix = static_cast<unsigned long long>(
+                       std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (static_cast<unsigned long long>(getpid()) << 32) ^ ++counter;
+        for (unsigned char& b : bytes) {
+            b = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+            mix ^= mix >> 29;
+        }
+    }
+    std::string suffix;
+    for (unsigned char b : bytes) suffix += alphabet[b % (sizeof alphabet - 1)];
+    return suffix;
 }
 
 int write_all(const FileOps& ops, int fd, const char* data, std::size_t size) {
@@ -42,6 +79,30 @@ void sync_directory(const FileOps& ops, const std::string& dir) {
     if (fd < 0) return;
     ops.fsync(fd);
     ops.close(fd);
+}
+
+// Whether the player lets the game write the file. Root may write anything,
+// so for root a file without any write permission counts as kept read-only
+// on purpose.
+bool may_write(const std::string& path, const struct stat& info) {
+    if (geteuid() == 0) return (info.st_mode & 0222) != 0;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool fail(Failure& failure, int error, const std::string& path) {
+    failure = {error, path};
+    return false;
+}
+
+// A new file of a unique name beside `target`, never an existing one nor a
+// link someone planted there.
+int create_temporary(const FileOps& ops, const std::string& target, mode_t mode, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = beside(target, base_of(target) + ".tmp-" + unique_suffix());
+        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;  // errno is EEXIST
 }
 
 }  // namespace
@@ -70,22 +131,78 @@ FileOps set_file_ops(FileOps ops) {
     return previous;
 }
 
-int replace_file(const std::string& path, const char* data, std::size_t size) {
+bool resolve(const std::string& path, std::string& target, Failure& failure) {
+    target = path;
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        char link[4096];
+        const ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
+        if (length < 0) return fail(failure, errno, target);
+        link[length] = '\0';
+        const std::string next(link, static_cast<std::size_t>(length));
+        target = next.front() == '/' ? next : beside(target, next);
+    }
+    return fail(failure, ELOOP, path);
+}
+
+bool replace_file(const std::string& path, const char* data, std::size_t size, Failure& failure) {
     const FileOps& ops = current();
-    std::string temporary = path + ".tmp";
-    int fd = ops.open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
+    std::string target;
+    if (!resolve(path, target, failure)) return false;
+
+    struct stat info {};
+    const bool exists = stat(target.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return fail(failure, errno, target);
+    if (exists && !S_ISREG(info.st_mode)) {
+        return fail(failure, S_ISDIR(info.st_mode) ? EISDIR : regular_file::not_regular, target);
+    }
+    if (exists && !may_write(target, info)) return fail(failure, EACCES, target);
+
+    std::string temporary;
+    int fd = create_temporary(ops, target, exists ? 0600 : 0644, temporary);
+    if (fd < 0) return fail(failure, errno, temporary);
+    // The replaced file's own mode, exactly (the umask does not apply).
+    if (exists) fchmod(fd, info.st_mode & 07777);
 
     int error = write_all(ops, fd, data, size);
     if (error == 0 && ops.fsync(fd) != 0) error = errno;
     if (ops.close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ops.rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    std::string failed = temporary;
+    if (error == 0 && ops.rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+        failed = target;
+    }
     if (error != 0) {
         ops.unlink(temporary.c_str());
-        return error;
+        return fail(failure, error, failed);
     }
-    sync_directory(ops, directory_of(path));
-    return 0;
+    sync_directory(ops, directory_of(target));
+    return true;
+}
+
+std::string keep_copy(const std::string& path, const char* suffix, Failure& failure) {
+    const FileOps& ops = current();
+    std::string target;
+    if (!resolve(path, target, failure)) return {};
+    const std::string kept = target + suffix;
+    // A second name for the same file, moved over the older copy in one
+    // step; the file itself stays until the new content replaces it.
+    const std::string temporary = beside(target, base_of(kept) + ".tmp-" + unique_suffix());
+    if (link(target.c_str(), temporary.c_str()) == 0) {
+        if (ops.rename(temporary.c_str(), kept.c_str()) == 0) return kept;
+        failure = {errno, kept};
+        ops.unlink(temporary.c_str());
+        return {};
+    }
+    // No hard links here (some file systems have none): the file moves.
+    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EMLINK) {
+        failure = {errno, temporary};
+        return {};
+    }
+    if (ops.rename(target.c_str(), kept.c_str()) == 0) return kept;
+    failure = {errno, kept};
+    return {};
 }
 
 }  // namespace atomic_write

@@ -1,11 +1,11 @@
 // Loads the six puzzle library files into the game state.
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "puzzles/library.h"
 #include "puzzles/library_files.h"
 #include "puzzles/number_reader.h"
+#include "puzzles/regular_file.h"
 
 namespace library_files {
 
@@ -22,11 +22,8 @@ void note(FileReport& report, const NumberReader& reader) {
 }
 
 std::FILE* open_file(const std::string& dir, const char* name, FileReport& report) {
-    std::string path = dir + "/" + name;
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = regular_file::open_for_reading(dir + "/" + name, report.open_error);
     report.opened = file != nullptr;
-    report.open_error = file != nullptr ? 0 : errno;
     return file;
 }
 

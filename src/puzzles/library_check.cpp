@@ -1,9 +1,11 @@
 // Checks a loaded puzzle library: every file complete, every puzzle a valid
-// Sudoku with its solution and the right empty-cell count.
-#include <cstring>
+// Sudoku with its solution, the right empty-cell count and one solution only.
 #include <string>
 
+#include "puzzles/grid_check.h"
 #include "puzzles/library_files.h"
+#include "puzzles/regular_file.h"
+#include "puzzles/solver.h"
 
 namespace library_files {
 
@@ -12,67 +14,29 @@ namespace {
 using Grid = int32[10][10];
 
 std::string place(const char* file, int p) {
-    return std::string(file) + ", puzzle " + std::to_string(p + 1) + ": ";
+    return std::string(file) + ", grila " + std::to_string(p + 1) + ": ";
 }
 
 std::string cell(int r, int c) {
-    return "row " + std::to_string(r) + ", column " + std::to_string(c);
+    return "randul " + std::to_string(r) + ", coloana " + std::to_string(c);
 }
 
 // A file that could not be opened or read, or that ends too soon.
 std::optional<std::string> check_file(const char* file, const FileReport& report,
                                       int32 needed, int32 per_puzzle) {
     if (!report.opened) {
-        return std::string(file) + ": cannot open the file (" +
-               std::strerror(report.open_error) + ")";
+        return std::string(file) + ": fisierul nu poate fi deschis (" +
+               regular_file::problem(report.open_error) + ")";
     }
     if (report.read_error) {
-        return std::string(file) + ": cannot read the file (" +
-               std::strerror(report.read_errno) + ")";
+        return std::string(file) + ": fisierul nu poate fi citit (" +
+               regular_file::problem(report.read_errno) + ")";
     }
     if (report.numbers < needed) {
         int p = report.numbers / per_puzzle;
-        std::string what =
-            report.ended ? "the file ends" : "something that is not a number comes";
-        return place(file, p) + what + " after " + std::to_string(report.numbers) + " of its " +
-               std::to_string(needed) + " numbers";
-    }
-    return std::nullopt;
-}
-
-std::string twice(int32 digit, const std::string& where) {
-    return "the solution has " + std::to_string(digit) + " twice in " + where;
-}
-
-// The first digit that a row, column or box of a solution holds twice.
-std::optional<std::string> check_grid(const Grid& v) {
-    for (int r = 1; r <= 9; ++r) {
-        bool seen[10] = {};
-        for (int c = 1; c <= 9; ++c) {
-            if (seen[v[r][c]]) return twice(v[r][c], "row " + std::to_string(r));
-            seen[v[r][c]] = true;
-        }
-    }
-    for (int c = 1; c <= 9; ++c) {
-        bool seen[10] = {};
-        for (int r = 1; r <= 9; ++r) {
-            if (seen[v[r][c]]) return twice(v[r][c], "column " + std::to_string(c));
-            seen[v[r][c]] = true;
-        }
-    }
-    for (int b = 0; b < 9; ++b) {
-        bool seen[10] = {};
-        int top = b / 3 * 3 + 1, left = b % 3 * 3 + 1;
-        for (int r = top; r < top + 3; ++r) {
-            for (int c = left; c < left + 3; ++c) {
-                if (seen[v[r][c]]) {
-                    return twice(v[r][c], "the box of rows " + std::to_string(top) + "-" +
-                                              std::to_string(top + 2) + ", columns " +
-                                              std::to_string(left) + "-" + std::to_string(left + 2));
-                }
-                seen[v[r][c]] = true;
-            }
-        }
+        std::string what = report.ended ? "fisierul se termina" : "urmeaza ceva ce nu este un numar";
+        return place(file, p) + what + " dupa " + std::to_string(report.numbers) + " din cele " +
+               std::to_string(needed) + " numere ale sale";
     }
     return std::nullopt;
 }
@@ -84,35 +48,39 @@ std::optional<std::string> check_puzzle(int k, int p, const Grid& puzzle, const 
     for (int r = 1; r <= 9; ++r) {
         for (int c = 1; c <= 9; ++c) {
             if (puzzle[r][c] < 0 || puzzle[r][c] > 9) {
-                return place(file, p) + cell(r, c) + " holds " + std::to_string(puzzle[r][c]) +
-                       ", not 0 (empty) or a digit 1-9";
+                return place(file, p) + cell(r, c) + " contine " + std::to_string(puzzle[r][c]) +
+                       ", nu 0 (gol) sau o cifra 1-9";
             }
         }
     }
     for (int r = 1; r <= 9; ++r) {
         for (int c = 1; c <= 9; ++c) {
             if (solution[r][c] < 1 || solution[r][c] > 9) {
-                return place(solution_file, p) + cell(r, c) + " holds " +
-                       std::to_string(solution[r][c]) + ", not a digit 1-9";
+                return place(solution_file, p) + cell(r, c) + " contine " +
+                       std::to_string(solution[r][c]) + ", nu o cifra 1-9";
             }
         }
     }
-    if (auto problem = check_grid(solution)) return place(solution_file, p) + *problem;
+    if (auto problem = grid_check::grid_problem(solution)) {
+        return place(solution_file, p) + "solutia nu este valida: " + *problem;
+    }
     int32 empty = 0;
     for (int r = 1; r <= 9; ++r) {
         for (int c = 1; c <= 9; ++c) {
             if (puzzle[r][c] == 0) {
                 ++empty;
             } else if (puzzle[r][c] != solution[r][c]) {
-                return place(file, p) + cell(r, c) + " gives " + std::to_string(puzzle[r][c]) +
-                       " but the solution has " + std::to_string(solution[r][c]);
+                return place(file, p) + cell(r, c) + " da cifra " + std::to_string(puzzle[r][c]) +
+                       ", dar solutia are " + std::to_string(solution[r][c]);
             }
         }
     }
     if (count != empty) {
-        return place(file, p) + "the empty-cell count is " + std::to_string(count) +
-               " but the puzzle has " + std::to_string(empty) + " empty cells";
+        return place(file, p) + "numarul de casute goale este " + std::to_string(count) +
+               ", dar grila are " + std::to_string(empty) + " casute goale";
     }
+    // A second solution would never be declared solved.
+    if (solver::count_solutions(puzzle) != 1) return place(file, p) + "grila are mai multe solutii";
     return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ extern const char* const solution_names[3];
 // What one file gave the loader.
 struct FileReport {
     bool opened = false;
-    int open_error = 0;  // errno when it could not be opened
+    int open_error = 0;  // errno (or regular_file::not_regular) when it could not be opened
     bool read_error = false;
     int read_errno = 0;
     bool ended = false;  // reading stopped at the end of the file (else at a non-number)

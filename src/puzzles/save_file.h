@@ -4,8 +4,10 @@
 
 #include "shell/state.h"
 
-// Writes the board form (with_board) or the short form, atomically.
-void scriere_salvare(bool with_board);
+// Writes the board form (with_board) or the short form, atomically; false
+// (with a line on standard error) when the file was not written. A stored
+// file the reader would refuse is first kept as "salvare.in.bad".
+bool scriere_salvare(bool with_board);
 // Reads the save file; true when it held a board that was taken.
 bool citire_salvare();
 // Brings the stored history (only) into memory; used at start-up.

@@ -34,6 +34,11 @@ struct SaveContents {
 // the 327 board numbers when it is not 0, then the 33 history numbers.
 void read_save(std::FILE* stream, SaveContents& contents);
 
+// The history as the last 33 numbers of a file whose board part is cut, when
+// they are one exactly as the writer writes it (flags 0 or 1, each counter
+// the number of its flags at 1): the board may be lost, the history need not.
+bool read_tail_history(std::FILE* stream, History& h);
+
 // Why a complete board part cannot be resumed, or nothing when it can.
 std::optional<std::string> board_problem(const StoredBoard& stored);
 

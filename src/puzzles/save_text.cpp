@@ -1,7 +1,9 @@
 // The text of the save file: formatting it from the game state and reading
 // it back into a record that is checked before anything is taken.
 #include <charconv>
+#include <vector>
 
+#include "puzzles/grid_check.h"
 #include "puzzles/number_reader.h"
 #include "puzzles/save_format.h"
 
@@ -63,8 +65,20 @@ bool read_history_line(NumberReader& in, int32 flags[10], int32& counter) {
 }
 
 std::string at(const char* name, int r, int c, int32 value) {
-    return std::string(name) + " row " + std::to_string(r) + ", column " + std::to_string(c) +
-           " holds " + std::to_string(value);
+    return std::string(name) + ", randul " + std::to_string(r) + ", coloana " + std::to_string(c) +
+           ", contine " + std::to_string(value);
+}
+
+// The stored grids as the grid check takes them.
+void copy_grid(const int32 (&from)[10][10], int32 (&to)[10][10]) {
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c) to[r][c] = from[r][c];
+    }
+}
+
+// One history number as the writer writes it: a flag 0 or 1, a counter 0-9.
+bool single_digit(const std::string& token, char high) {
+    return token.size() == 1 && token[0] >= '0' && token[0] <= high;
 }
 
 void repair_level(int32 flags[10], int32& counter) {
@@ -124,25 +138,73 @@ std::optional<std::string> board_problem(const StoredBoard& b) {
             if (b.M[r][c] < 0 || b.M[r][c] > 9) return at("M", r, c, b.M[r][c]);
             if (b.copie[r][c] < 0 || b.copie[r][c] > 9) return at("copie", r, c, b.copie[r][c]);
             if (b.V[r][c] < 1 || b.V[r][c] > 9) return at("V", r, c, b.V[r][c]);
-            if (b.colors[r][c] != 14 && b.colors[r][c] != 15) {
-                return at("colors", r, c, b.colors[r][c]);
-            }
             if (b.copie[r][c] != 0 && (b.copie[r][c] != b.M[r][c] || b.copie[r][c] != b.V[r][c])) {
-                return "the given digit " + std::to_string(b.copie[r][c]) + " at row " +
-                       std::to_string(r) + ", column " + std::to_string(c) +
-                       " differs from M (" + std::to_string(b.M[r][c]) + ") or V (" +
-                       std::to_string(b.V[r][c]) + ")";
+                return "cifra data " + std::to_string(b.copie[r][c]) + " din randul " +
+                       std::to_string(r) + ", coloana " + std::to_string(c) + " difera de M (" +
+                       std::to_string(b.M[r][c]) + ") sau de V (" + std::to_string(b.V[r][c]) + ")";
+            }
+            // Given digits are drawn yellow (14), the player's white (15).
+            const int32 colour = b.copie[r][c] != 0 ? 14 : 15;
+            if (b.colors[r][c] != colour) {
+                return at("colors", r, c, b.colors[r][c]) + ", nu " + std::to_string(colour);
             }
             wrong += b.M[r][c] != b.V[r][c] ? 1 : 0;
         }
     }
+    // A solution that breaks the rules could never be reached: the board
+    // would never be declared solved.
+    static int32 v[10][10];
+    copy_grid(b.V, v);
+    if (auto problem = grid_check::grid_problem(v)) return "V nu este o solutie valida: " + *problem;
     if (b.nr != wrong) {
-        return "nr is " + std::to_string(b.nr) + " but " + std::to_string(wrong) +
-               " cells differ from V";
+        return "nr este " + std::to_string(b.nr) + ", dar " + std::to_string(wrong) +
+               " casute difera de V";
     }
-    if (b.t < 1 || b.t > 3) return "the level t is " + std::to_string(b.t);
-    if (b.timp < 0) return "the time timp is " + std::to_string(b.timp);
+    if (b.t < 1 || b.t > 3) return "nivelul t este " + std::to_string(b.t);
+    if (b.timp < 0) return "timpul timp este " + std::to_string(b.timp);
     return std::nullopt;
+}
+
+bool read_tail_history(std::FILE* stream, History& h) {
+    // The history is at most 33 one-digit numbers with their gaps and line
+    // ends; the last kilobyte holds it with room to spare.
+    constexpr long tail = 1024;
+    if (std::fseek(stream, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(stream);
+    if (size < 0 || std::fseek(stream, size > tail ? size - tail : 0, SEEK_SET) != 0) return false;
+    char bytes[tail];
+    const std::size_t got = std::fread(bytes, 1, sizeof bytes, stream);
+    std::vector<std::string> tokens;
+    std::string token;
+    for (std::size_t k = 0; k <= got; ++k) {
+        const char ch = k < got ? bytes[k] : ' ';
+        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f') {
+            if (!token.empty()) tokens.push_back(token);
+            token.clear();
+        } else {
+            token += ch;
+        }
+    }
+    if (size > tail && !tokens.empty()) tokens.erase(tokens.begin());  // may be cut
+    if (tokens.size() < 33) return false;
+    History found{};
+    int32* flags[3] = {found.u, found.m, found.g};
+    int32* counters[3] = {&found.vu, &found.vm, &found.vg};
+    std::size_t next = tokens.size() - 33;
+    for (int level = 0; level < 3; ++level) {
+        int32 ones = 0;
+        for (int k = 0; k < 10; ++k) {
+            const std::string& flag = tokens[next++];
+            if (!single_digit(flag, '1')) return false;
+            flags[level][k] = flag[0] - '0';
+            ones += flags[level][k];
+        }
+        const std::string& counter = tokens[next++];
+        if (!single_digit(counter, '9') || counter[0] - '0' != ones) return false;
+        *counters[level] = ones;
+    }
+    h = found;
+    return true;
 }
 
 void repair_history(History& h) {

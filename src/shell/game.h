@@ -5,5 +5,8 @@
 int run_game();
 // The screen flow from the title screen until ESC asks to quit.
 void run_flow();
-// Writes the save file as quitting requires, clears and closes the window.
-void quit_sequence();
+// Writes the save file as quitting requires; false when that write failed.
+bool store_on_quit();
+// store_on_quit(), then clears and closes the window; returns the exit
+// code: 0, or 1 when the save failed.
+int quit_sequence();

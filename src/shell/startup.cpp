@@ -4,7 +4,10 @@
 
 #include "graphics/clock.h"
 #include "graphics/console.h"
+#include "graphics/console_message.h"
 #include "graphics/graphics.h"
+#include "graphics/quit_signals.h"
+#include "puzzles/folder_lock.h"
 #include "puzzles/library.h"
 #include "puzzles/save_file.h"
 #include "screens/screens.h"
@@ -24,32 +27,49 @@ void set_board_frame() {
     }
 }
 
+// SIGTERM, SIGHUP or SIGINT while the window is open: what ESC would do,
+// then the end the signal asks for.
+void end_on_signal(int signal) {
+    quit_sequence();
+    gfx::end_as_signal(signal);
+}
+
 }  // namespace
 
 int run_game() {
+    console::protect_standard_streams();
+    // Before anything is asked or touched: a second copy in this folder would
+    // lose the first one's boards, and a player must not type a name for a
+    // game that cannot show its window.
+    if (!lock_folder()) {
+        console::message("jocul ruleaza deja in acest folder");
+        return 1;
+    }
+    getmaxwidth();  // opens the display now, or says why it cannot and ends
+    gfx::on_display_lost(store_on_quit);
+
     game_clock::seed_random(static_cast<std::uint32_t>(game_clock::now_seconds()));
     citire_nume();
-    console::write("Se incarca...");
+    console::begin_line("Se incarca...");
     set_board_frame();
     citire_fisiere();
     // A broken library is reported before any window opens: played, it could
     // call an unsolved board solved or make a board unwinnable.
     if (const auto problem = check_loaded_library()) {
-        std::string line = "\n" + *problem;
-        if (line.back() != '\n') line += '\n';
-        console::write(line);
+        console::message(*problem);
         return 1;
     }
     read_stored_history();
-
     layout.maxx = getmaxwidth() + 2;
     layout.maxy = getmaxheight() + 25;
     console::clear();
+    gfx::catch_quit_signals(end_on_signal);
     const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -2, -25, false, true);
     setcurrentwindow(window);
-
     interfata();
     run_flow();
-    quit_sequence();
-    return 0;
+    const int code = quit_sequence();
+    // A signal that came during the quit sequence still ends the game its way.
+    if (const int signal = gfx::release_quit_signals()) gfx::end_as_signal(signal);
+    return code;
 }

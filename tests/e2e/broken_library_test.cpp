@@ -1,6 +1,15 @@
-// A library with a wrong solution digit is refused before any window opens.
-// The game ends with exit code 1 and one line naming the file and the puzzle.
+// A broken library is refused before any window opens: a wrong solution
+// digit, a puzzle with two solutions, a library file that is a FIFO (which
+// would hang a blocking read). The game ends with exit code 1 and one line
+// on standard error naming the file and the puzzle; the puzzle tool's check
+// finds the same. Without a display the game ends before asking the name.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "fixture.h"
 #include "player.h"
@@ -8,21 +17,72 @@
 namespace e2e {
 namespace {
 
-using BrokenLibraryTest = ScreenTest<>;
+namespace fs = std::filesystem;
+
+// The first cell of puzzle `p` that the player fills in.
+std::pair<int, int> first_empty(const Grid& puzzle) {
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) {
+            if (puzzle[r][c] == 0) return {r, c};
+        }
+    }
+    return {0, 0};
+}
+
+struct Breakage {
+    const char* name;
+    std::function<void(const PlayDir&)> make;
+    const char* line_start;  // what the line on standard error begins with
+    bool tool_agrees;        // the tool's check names the same
+};
+void PrintTo(const Breakage& b, std::ostream* out) { *out << b.name; }
+
+const Breakage breakages[] = {
+    {"wrong_solution_digit",
+     [](const PlayDir& d) {
+         auto puzzles = read_level_file(d.file("mediu.in"));
+         auto solutions = read_solution_file(d.file("mediuv.in"));
+         const auto [r, c] = first_empty(puzzles[3]);
+         solutions[3][r][c] = solutions[3][r][c] % 9 + 1;  // a digit twice in its row
+         ASSERT_TRUE(write_file(d.file("mediuv.in"), solution_file_text(solutions)));
+     },
+     "Talvenorix: mediuv.in, grila 4: solutia nu este valida: ", true},
+    {"two_solutions",
+     [](const PlayDir& d) {
+         // Puzzle 7 of greu.in: the solution with just a rectangle of four
+         // cells a b / b a in two boxes left empty, which fits both ways.
+         auto puzzles = read_level_file(d.file("greu.in"));
+         const auto solutions = read_solution_file(d.file("greuv.in"));
+         const Grid& v = solutions[6];
+         bool found = false;
+         for (int r1 = 1; r1 <= 9 && !found; ++r1)
+             for (int r2 = r1 + 1; r2 <= 9 && !found; ++r2)
+                 for (int c1 = 1; c1 <= 9 && !found; ++c1)
+                     for (int c2 = c1 + 1; c2 <= 9 && !found; ++c2) {
+                         const bool two_boxes = ((r1 - 1) / 3 == (r2 - 1) / 3) != ((c1 - 1) / 3 == (c2 - 1) / 3);
+                         if (!two_boxes || v[r1][c1] != v[r2][c2] || v[r1][c2] != v[r2][c1]) continue;
+                         puzzles[6] = v;
+                         puzzles[6][r1][c1] = puzzles[6][r1][c2] = puzzles[6][r2][c1] = puzzles[6][r2][c2] = 0;
+                         found = true;
+                     }
+         ASSERT_TRUE(found);
+         ASSERT_TRUE(write_file(d.file("greu.in"), level_file_text(puzzles)));
+     },
+     "Talvenorix: greu.in, grila 7: grila are mai multe solutii", true},
+    {"fifo",
+     [](const PlayDir& d) {
+         fs::remove(d.file("usorv.in"));
+         ASSERT_EQ(mkfifo(d.file("usorv.in").c_str(), 0644), 0);
+     },
+     "Talvenorix: usorv.in: fisierul nu poate fi deschis (nu este un fisier obisnuit)", false},
+};
+
+using BrokenLibraryTest = ScreenTest<std::tuple<ScreenSize, Breakage>>;
 
 TEST_P(BrokenLibraryTest, IsRefusedBeforeAnyWindowOpens) {
+    const Breakage& b = std::get<1>(GetParam());
     dir().copy_real_library();
-    // Puzzle 4 of "mediuv.in": a digit of a cell the player fills in is
-    // changed, so only the solution is wrong (a digit twice in its row).
-    auto puzzles = read_level_file(dir().file("mediu.in"));
-    auto solutions = read_solution_file(dir().file("mediuv.in"));
-    int r = 1, c = 1;
-    while (puzzles[3][r][c] != 0) {
-        if (++c > 9) c = 1, ++r;
-    }
-    ASSERT_LE(r, 9);
-    solutions[3][r][c] = solutions[3][r][c] % 9 + 1;
-    ASSERT_TRUE(write_file(dir().file("mediuv.in"), solution_file_text(solutions)));
+    b.make(dir());
 
     screen().watch_maps();
     Process game(game_spawn(screen(), dir()));
@@ -31,18 +91,69 @@ TEST_P(BrokenLibraryTest, IsRefusedBeforeAnyWindowOpens) {
     game.close_input();
     EXPECT_EQ(game.exit_code(5s), 1);
 
-    const std::string said = "Scrieti-va numele si apasati ENTER:\nSe incarca...\n";
-    const std::string& out = game.out();
-    ASSERT_EQ(out.substr(0, said.size()), said);
-    const std::string line = out.substr(said.size());
-    EXPECT_EQ(line.rfind("mediuv.in, puzzle 4: ", 0), 0u) << line;
+    // "Se incarca..." ends its line; the message is a line of its own.
+    EXPECT_EQ(game.out(), "Scrieti-va numele si apasati ENTER:\nSe incarca...\n");
+    const std::string& line = game.err();
+    EXPECT_EQ(line.rfind(b.line_start, 0), 0u) << line;
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-    EXPECT_EQ(line.back(), '\n');
-    EXPECT_EQ(game.err(), "");
     EXPECT_FALSE(screen().saw_map()) << "a window was mapped";
+
+    if (b.tool_agrees) {
+        ASSERT_STRNE(TALVENORIX_TOOL, "") << "the puzzle tool was not built (qqwing missing)";
+        Spawn spawn;
+        spawn.args = {TALVENORIX_TOOL, "check", dir().path()};
+        spawn.env = environment("");
+        Process tool(spawn);
+        EXPECT_EQ(tool.exit_code(5s), 1);
+        EXPECT_EQ(tool.out(), line.substr(std::string("Talvenorix: ").size()));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BrokenLibraryTest, screen_sizes, size_name);
+INSTANTIATE_TEST_SUITE_P(Breakages, BrokenLibraryTest,
+                         ::testing::Combine(::testing::Values(ScreenSize{1024, 768}), ::testing::ValuesIn(breakages)),
+                         [](const auto& param_info) { return std::string(std::get<1>(param_info.param).name); });
+
+// Standard output closed, or a pipe no one reads: the prompt cannot be seen,
+// but the game does not die of it (SIGPIPE) and still says what is wrong.
+using ClosedOutputTest = ScreenTest<>;
+
+TEST_P(ClosedOutputTest, TheGameGoesOnWithoutItsStandardOutput) {
+    // No library at all: the game stops after the name with its message.
+    for (const char* redirect : {"exec \"$0\" >&-", "exec \"$0\" >&3"}) {
+        SCOPED_TRACE(redirect);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ::close(fds[0]);  // nobody will ever read the pipe
+        Spawn spawn = game_spawn(screen(), dir());
+        spawn.args = {"sh", "-c", redirect, TALVENORIX_GAME};
+        spawn.fd3 = fds[1];
+        Process game(spawn);
+        ::close(fds[1]);
+        ASSERT_TRUE(game.started());
+        game.write_input("Ana\n");
+        game.close_input();
+        EXPECT_EQ(game.exit_code(5s), 1);
+        EXPECT_EQ(game.err(), "Talvenorix: usor.in: fisierul nu poate fi deschis (fisierul nu exista)\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosedOutputTest, ::testing::Values(ScreenSize{1024, 768}), size_name);
+
+TEST(NoDisplay, TheGameSaysSoBeforeAskingTheName) {
+    PlayDir dir;
+    dir.write_known_library();
+    Spawn spawn;
+    spawn.args = {TALVENORIX_GAME};
+    spawn.env = environment("");
+    spawn.cwd = dir.path();
+    Process game(spawn);
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.exit_code(5s), 1);
+    EXPECT_EQ(game.out(), "") << "no name is asked for";
+    const std::string& err = game.err();
+    EXPECT_EQ(err.rfind("Talvenorix: nu se poate deschide ecranul grafic (", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
 
 }  // namespace
 }  // namespace e2e

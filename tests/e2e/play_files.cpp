@@ -169,4 +169,38 @@ std::array<Grid, 10> read_solution_file(const std::string& path) {
     return grids_of(numbers_of(read_file(path)), 0);
 }
 
+std::string save_text(const Save& save) {
+    std::string text = save.board ? "1\n" : "0\n";
+    if (save.board) {
+        for (const Grid* grid : {&save.M, &save.copie, &save.V, &save.colors}) {
+            for (int r = 1; r <= 9; ++r) {
+                for (int c = 1; c <= 9; ++c) text += std::to_string((*grid)[r][c]) + " ";
+                text += "\n";
+            }
+            if (grid == &save.M || grid == &save.copie) text += "\n";
+        }
+        for (int value : {save.nr, save.timp, save.t}) text += std::to_string(value) + "\n";
+    }
+    for (const auto& level : save.history) {
+        for (int k = 0; k < 10; ++k) text += std::to_string(level[static_cast<std::size_t>(k)]) + " ";
+        text += std::to_string(level[10]) + "\n";
+    }
+    return text;
+}
+
+Save stored_easy_game() {
+    Save save;
+    save.board = true;
+    save.M = save.copie = known_puzzle(1);
+    save.V = known_solution();
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) save.colors[r][c] = save.M[r][c] != 0 ? 14 : 15;
+    }
+    save.nr = 3;
+    save.timp = 4242;
+    save.t = 1;
+    save.history[0][3] = save.history[0][10] = 1;
+    return save;
+}
+
 }  // namespace e2e

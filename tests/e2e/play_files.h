@@ -60,6 +60,10 @@ struct Save {
 };
 // The save file, when it holds exactly one of the two forms.
 std::optional<Save> parse_save(const std::string& text);
+// The text the game writes for `save`.
+std::string save_text(const Save& save);
+// An unfinished easy game of the known library, as an earlier run stored it.
+Save stored_easy_game();
 
 // The ten puzzles or solutions of a library file, in file order.
 std::array<Grid, 10> read_level_file(const std::string& path);

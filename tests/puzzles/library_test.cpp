@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "puzzles/library.h"
 #include "puzzles/library_files.h"
 #include "puzzles_fixture.h"
@@ -56,11 +58,18 @@ TEST_F(LibraryLoad, LineBreaksAndTrailingTextChangeNothing) {
         EXPECT_NE(reference.nru[k], 0);  // the reference really holds puzzles
     }
     const std::string tail = "\n999 -4 junk 12\n";
+    // As a Windows editor saves it: a UTF-8 byte-order mark, CRLF line ends.
+    auto windows = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+        return "\xEF\xBB\xBF" + text;
+    };
     for (Style style : {Style::record_per_line, Style::number_per_line}) {
-        for (bool trailing : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "style " << static_cast<int>(style) << " trailing " << trailing);
+        for (int variant = 0; variant < 3; ++variant) {
+            const bool trailing = variant == 1, from_windows = variant == 2;
+            SCOPED_TRACE(::testing::Message() << "style " << static_cast<int>(style) << " variant " << variant);
             for (int file = 0; file < 6; ++file) {
-                write_file(names[file], file_text(reference, file, style) + (trailing ? tail : ""));
+                const std::string text = file_text(reference, file, style) + (trailing ? tail : "");
+                write_file(names[file], from_windows ? windows(text) : text);
             }
             reset_game_state();
             citire_fisiere(".");
@@ -106,7 +115,7 @@ TEST_F(LibraryLoad, ALevelFileEndingAfterPuzzleSixLeavesTheRestAtZero) {
         std::memset(expected.mediu[p], 0, sizeof expected.mediu[p]);
     }
     EXPECT_TRUE(same(library, expected));
-    EXPECT_EQ(check_library("."), "mediu.in, puzzle 8: the file ends after 574 of its 820 numbers");
+    EXPECT_EQ(check_library("."), "mediu.in, grila 8: fisierul se termina dupa 574 din cele 820 numere ale sale");
 }
 
 TEST_F(LibraryLoad, AMissingFileLoadsThatLevelAsZeros) {
@@ -156,32 +165,35 @@ TEST_F(LibraryCheck, NamesTheFileThePuzzleAndTheProblem) {
     const CheckCase cases[] = {
         {"the shipped library", nullptr, nullptr, std::nullopt},
         {"a missing file", nullptr, [] { fs::remove("usorv.in"); },
-         "usorv.in: cannot open the file (No such file or directory)"},
-        {"a file that cannot be read", nullptr,
+         "usorv.in: fisierul nu poate fi deschis (fisierul nu exista)"},
+        {"a directory", nullptr,
          [] { fs::remove("mediu.in"); fs::create_directory("mediu.in"); },
-         "mediu.in: cannot read the file (Is a directory)"},
+         "mediu.in: fisierul nu poate fi deschis (este un folder, nu un fisier)"},
+        {"a FIFO, which is never opened for a blocking read", nullptr,
+         [] { fs::remove("greuv.in"); ASSERT_EQ(mkfifo("greuv.in", 0644), 0); },
+         "greuv.in: fisierul nu poate fi deschis (nu este un fisier obisnuit)"},
         {"a level file that ends early", nullptr, [] { keep_numbers("greu.in", 500); },
-         "greu.in, puzzle 7: the file ends after 500 of its 820 numbers"},
+         "greu.in, grila 7: fisierul se termina dupa 500 din cele 820 numere ale sale"},
         {"a solution file that ends early", nullptr, [] { keep_numbers("usorv.in", 0); },
-         "usorv.in, puzzle 1: the file ends after 0 of its 810 numbers"},
+         "usorv.in, grila 1: fisierul se termina dupa 0 din cele 810 numere ale sale"},
         {"a word among the numbers", nullptr,
          [] {
              keep_numbers("mediuv.in", 99);
              write_file("mediuv.in", read_file("mediuv.in") + "x 1 2 3");
          },
-         "mediuv.in, puzzle 2: something that is not a number comes after 99 of its 810 numbers"},
+         "mediuv.in, grila 2: urmeaza ceva ce nu este un numar dupa 99 din cele 810 numere ale sale"},
         {"a cell outside 0-9", [](Library& l) { l.usor[2][2][5] = 12; }, nullptr,
-         "usor.in, puzzle 3: row 2, column 5 holds 12, not 0 (empty) or a digit 1-9"},
+         "usor.in, grila 3: randul 2, coloana 5 contine 12, nu 0 (gol) sau o cifra 1-9"},
         {"a negative cell", [](Library& l) { l.greu[9][9][9] = -1; }, nullptr,
-         "greu.in, puzzle 10: row 9, column 9 holds -1, not 0 (empty) or a digit 1-9"},
+         "greu.in, grila 10: randul 9, coloana 9 contine -1, nu 0 (gol) sau o cifra 1-9"},
         {"a solution cell outside 1-9", [](Library& l) { l.mediuv[0][1][1] = 0; }, nullptr,
-         "mediuv.in, puzzle 1: row 1, column 1 holds 0, not a digit 1-9"},
+         "mediuv.in, grila 1: randul 1, coloana 1 contine 0, nu o cifra 1-9"},
         {"a solution with a digit twice in a row",
          [](Library& l) { l.usorv[4][6][3] = l.usorv[4][6][4]; }, nullptr,
-         "usorv.in, puzzle 5: the solution has " + str(row_twice) + " twice in row 6"},
+         "usorv.in, grila 5: solutia nu este valida: cifra " + str(row_twice) + " apare de doua ori in randul 6"},
         {"a solution with a digit twice in a column",
          [](Library& l) { std::swap(l.greuv[1][2][1], l.greuv[1][2][9]); }, nullptr,
-         "greuv.in, puzzle 2: the solution has " + str(column_twice) + " twice in column 1"},
+         "greuv.in, grila 2: solutia nu este valida: cifra " + str(column_twice) + " apare de doua ori in coloana 1"},
         {"a solution with a digit twice in a box only",
          [](Library& l) {
              for (int r = 1; r <= 9; ++r) {
@@ -192,17 +204,25 @@ TEST_F(LibraryCheck, NamesTheFileThePuzzleAndTheProblem) {
              }
              l.nrm[5] = 81;
          },
-         nullptr, "mediuv.in, puzzle 6: the solution has 2 twice in the box of rows 1-3, columns 1-3"},
+         nullptr, "mediuv.in, grila 6: solutia nu este valida: cifra 2 apare de doua ori in careul randurilor 1-3, coloanele 1-3"},
         {"a given digit differing from its solution",
          [&](Library& l) { l.usor[7][given_r][given_c] = given % 9 + 1; }, nullptr,
-         "usor.in, puzzle 8: row " + str(given_r) + ", column " + str(given_c) + " gives " +
-             str(given % 9 + 1) + " but the solution has " + str(given)},
+         "usor.in, grila 8: randul " + str(given_r) + ", coloana " + str(given_c) + " da cifra " +
+             str(given % 9 + 1) + ", dar solutia are " + str(given)},
         {"an empty-cell count one too large", [](Library& l) { l.nrg[3] += 1; }, nullptr,
-         "greu.in, puzzle 4: the empty-cell count is " + str(empty_greu_4 + 1) +
-             " but the puzzle has " + str(empty_greu_4) + " empty cells"},
+         "greu.in, grila 4: numarul de casute goale este " + str(empty_greu_4 + 1) +
+             ", dar grila are " + str(empty_greu_4) + " casute goale"},
         {"an empty-cell count of zero", [](Library& l) { l.nru[9] = 0; }, nullptr,
-         "usor.in, puzzle 10: the empty-cell count is 0 but the puzzle has " +
-             str(reference.nru[9]) + " empty cells"},
+         "usor.in, grila 10: numarul de casute goale este 0, dar grila are " +
+             str(reference.nru[9]) + " casute goale"},
+        {"a puzzle with two solutions: four cells of a swappable rectangle left empty",
+         [](Library& l) {
+             const Rectangle at = swappable_rectangle(l.greuv[6]);
+             std::memcpy(l.greu[6], l.greuv[6], sizeof l.greu[6]);
+             for (auto [r, c] : at.cells) l.greu[6][r][c] = 0;
+             l.nrg[6] = 4;
+         },
+         nullptr, "greu.in, grila 7: grila are mai multe solutii"},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "shell/state.h"
 
@@ -36,5 +37,14 @@ private:
 
 // Sets the frame of M as start-up does.
 void set_frame();
+
+// Four cells of a solved grid, two rows of one band and two columns of
+// different stacks, holding a b / b a: swapping the two digits gives a second
+// valid grid, so a puzzle that leaves just these empty has two solutions.
+struct Rectangle {
+    std::pair<int, int> cells[4];  // (row, column)
+};
+// The first such rectangle of `v`; a test failure when it has none.
+Rectangle swappable_rectangle(const int32 (&v)[10][10]);
 
 }  // namespace puzzles_test

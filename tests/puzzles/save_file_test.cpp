@@ -182,25 +182,34 @@ TEST_F(SaveFile, ABrokenBoardIsRefusedAndTheBoardInMemoryStays) {
         const char* reason;    // in the line on standard error
         bool history_taken;    // the history part was complete
     } cases[] = {
-        {"the file ends in the board part", joined({good.begin(), good.begin() + 200}, " "), "incomplete", false},
-        {"a word in the board part", edit({{V_at(3, 3), "x"}}), "incomplete", false},
-        {"a cell of M above 9", edit({{M_at(1, 6), "10"}}), "M row 1, column 6 holds 10", true},
-        {"a cell of M below 0", edit({{M_at(1, 6), "-1"}}), "M row 1, column 6 holds -1", true},
-        {"a cell of copie above 9", edit({{copie_at(9, 9), "12"}}), "copie row 9, column 9 holds 12", true},
-        {"a cell of V at 0", edit({{V_at(5, 5), "0"}}), "V row 5, column 5 holds 0", true},
-        {"a cell of V above 9", edit({{V_at(2, 2), "10"}}), "V row 2, column 2 holds 10", true},
-        {"a colour other than 14 or 15", edit({{colors_at(4, 4), "2"}}), "colors row 4, column 4 holds 2", true},
+        {"the file ends in the board part", joined({good.begin(), good.begin() + 200}, " "), "incomplet", false},
+        {"a word in the board part: the history after it is still read",
+         edit({{V_at(3, 3), "x"}}), "incomplet", true},
+        {"a short form whose first number became 1", "1\n" + joined({good.end() - 33, good.end()}, " "),
+         "incomplet", true},
+        {"a cell of M above 9", edit({{M_at(1, 6), "10"}}), "M, randul 1, coloana 6, contine 10", true},
+        {"a cell of M below 0", edit({{M_at(1, 6), "-1"}}), "M, randul 1, coloana 6, contine -1", true},
+        {"a cell of copie above 9", edit({{copie_at(9, 9), "12"}}), "copie, randul 9, coloana 9, contine 12", true},
+        {"a cell of V at 0", edit({{V_at(5, 5), "0"}}), "V, randul 5, coloana 5, contine 0", true},
+        {"a cell of V above 9", edit({{V_at(2, 2), "10"}}), "V, randul 2, coloana 2, contine 10", true},
+        {"one digit of V changed, so the board could never be won", edit({{V_at(1, 9), "3"}}),
+         "V nu este o solutie valida: cifra 3 apare de doua ori in randul 1", true},
+        {"a colour other than 14 or 15", edit({{colors_at(4, 4), "2"}}), "colors, randul 4, coloana 4, contine 2, nu 15", true},
+        {"a given digit drawn as the player's", edit({{colors_at(1, 1), "15"}}),
+         "colors, randul 1, coloana 1, contine 15, nu 14", true},
+        {"a player's digit drawn as a given", edit({{colors_at(1, 3), "14"}}),
+         "colors, randul 1, coloana 3, contine 14, nu 15", true},
         {"a given digit changed in M", edit({{M_at(1, 1), "6"}, {nr_at, nr_plus_1.c_str()}}),
-         "the given digit 5 at row 1, column 1 differs from M (6) or V (5)", true},
+         "cifra data 5 din randul 1, coloana 1 difera de M (6) sau de V (5)", true},
         {"a given digit differing from V",
          edit({{M_at(1, 1), "6"}, {copie_at(1, 1), "6"}, {nr_at, nr_plus_1.c_str()}}),
-         "the given digit 6 at row 1, column 1 differs from M (6) or V (5)", true},
+         "cifra data 6 din randul 1, coloana 1 difera de M (6) sau de V (5)", true},
         {"nr one too small, so a wrong board could be won", edit({{nr_at, nr_minus_1.c_str()}}),
-         "nr is", true},
-        {"nr one too large", edit({{nr_at, nr_plus_1.c_str()}}), "nr is", true},
-        {"level 0", edit({{t_at, "0"}}), "the level t is 0", true},
-        {"level 4", edit({{t_at, "4"}}), "the level t is 4", true},
-        {"a negative time", edit({{timp_at, "-1"}}), "the time timp is -1", true},
+         "nr este", true},
+        {"nr one too large", edit({{nr_at, nr_plus_1.c_str()}}), "nr este", true},
+        {"level 0", edit({{t_at, "0"}}), "nivelul t este 0", true},
+        {"level 4", edit({{t_at, "4"}}), "nivelul t este 4", true},
+        {"a negative time", edit({{timp_at, "-1"}}), "timpul timp este -1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +234,7 @@ TEST_F(SaveFile, ABrokenBoardIsRefusedAndTheBoardInMemoryStays) {
         EXPECT_EQ(board.timp, 0);
         EXPECT_EQ(history.vm, c.history_taken ? 2 : 0);
         EXPECT_EQ(history.u[7], c.history_taken ? 0 : 1);
+        EXPECT_FALSE(board.dealt_or_read) << "a quit must leave the refused file alone";
     }
 }
 

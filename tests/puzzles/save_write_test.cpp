@@ -1,8 +1,15 @@
-// A save that fails at any step leaves the old file whole.
+// A save that fails at any step leaves the old file whole, and a save never
+// writes anywhere but the file meant: not through planted links, not over a
+// file the player protected or pointed elsewhere.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <regex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "puzzles/atomic_write.h"
 #include "puzzles/save_file.h"
@@ -35,6 +42,22 @@ protected:
         return ::testing::internal::GetCapturedStderr();
     }
 };
+
+// The temporary files left in the working directory.
+std::vector<std::string> leftovers() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename();
+        if (name.find(".tmp") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+mode_t mode_of(const char* path) {
+    struct stat info {};
+    stat(path, &info);
+    return info.st_mode & 07777;
+}
 
 // File operations that fail the `fail_at`-th call of any of them.
 atomic_write::FileOps failing_at(int fail_at, int& calls) {
@@ -75,10 +98,14 @@ TEST_F(SaveWrite, AFailureAtAnyStepLeavesTheOldFile) {
 
         const std::string now = read_file("salvare.in");
         EXPECT_TRUE(now == old_save || now == saved) << now;
-        EXPECT_FALSE(fs::exists("salvare.in.tmp"));
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
         if (now == old_save) {
             EXPECT_FALSE(replaced_once) << "the file came back after it had been replaced";
-            EXPECT_EQ(said, "Talvenorix: the game could not be saved (salvare.in: No space left on device)\n");
+            // The file that failed: the temporary one, or salvare.in at the rename.
+            EXPECT_TRUE(std::regex_match(said, std::regex("Talvenorix: jocul nu a putut fi salvat in "
+                                                          "(salvare\\.in\\.tmp-[A-Za-z0-9]{6}|salvare\\.in) "
+                                                          "\\(discul este plin\\)\n")))
+                << said;
         } else {
             replaced_once = true;  // a failure after the rename loses nothing
             EXPECT_EQ(said, "");
@@ -108,13 +135,113 @@ TEST_F(SaveWrite, ShortWritesStillWriteEverything) {
     EXPECT_EQ(read_file("salvare.in"), old_save);
 }
 
-TEST_F(SaveWrite, ASaveFileThatIsADirectoryIsLeftAndReported) {
+TEST_F(SaveWrite, ASaveFileThatIsNotARegularFileIsLeftAndReported) {
     fs::remove("salvare.in");
     fs::create_directory("salvare.in");
     write_file("salvare.in/keep", "x");
-    EXPECT_EQ(save(), "Talvenorix: the game could not be saved (salvare.in: Is a directory)\n");
+    EXPECT_EQ(save(), "Talvenorix: jocul nu a putut fi salvat in salvare.in (este un folder, nu un fisier)\n");
     EXPECT_EQ(read_file("salvare.in/keep"), "x");
-    EXPECT_FALSE(fs::exists("salvare.in.tmp"));
+    fs::remove_all("salvare.in");
+
+    ASSERT_EQ(mkfifo("salvare.in", 0644), 0);
+    EXPECT_EQ(save(), "Talvenorix: jocul nu a putut fi salvat in salvare.in (nu este un fisier obisnuit)\n");
+    EXPECT_TRUE(fs::is_fifo("salvare.in"));
+    EXPECT_FALSE(citire_salvare()) << "and it is never read, so nothing hangs";
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(SaveWrite, AReadOnlySaveFileIsNotReplaced) {
+    ASSERT_EQ(chmod("salvare.in", 0444), 0);
+    EXPECT_EQ(save(), "Talvenorix: jocul nu a putut fi salvat in salvare.in (nu aveti dreptul de acces la fisier)\n");
+    EXPECT_EQ(read_file("salvare.in"), old_save);
+    EXPECT_EQ(mode_of("salvare.in"), 0444u);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(SaveWrite, TheNewFileKeepsTheModeOfTheOldOne) {
+    ASSERT_EQ(chmod("salvare.in", 0600), 0);
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(mode_of("salvare.in"), 0600u);
+
+    fs::remove("salvare.in");
+    const mode_t mask = umask(027);
+    EXPECT_EQ(save(), "");
+    umask(mask);
+    EXPECT_EQ(mode_of("salvare.in"), 0640u) << "a new file: 0644 less the umask";
+}
+
+TEST_F(SaveWrite, ALinkAtSalvareInHasItsTargetReplacedAndStays) {
+    scriere_salvare(true);
+    const std::string saved = read_file("salvare.in");
+    fs::create_directories("synced/deeper");
+    for (const char* link_text : {"synced/deeper/game", "SELF/synced/deeper/game", "hop"}) {
+        SCOPED_TRACE(link_text);
+        fs::remove("salvare.in");
+        fs::remove("hop");
+        write_file("synced/deeper/game", old_save);
+        ASSERT_EQ(chmod("synced/deeper/game", 0640), 0);
+        std::string target = link_text;
+        if (target.rfind("SELF", 0) == 0) target = dir() + target.substr(4);  // absolute
+        if (target == "hop") fs::create_symlink("synced/deeper/game", "hop");  // a chain
+        fs::create_symlink(target, "salvare.in");
+
+        EXPECT_EQ(save(), "");
+        EXPECT_TRUE(fs::is_symlink("salvare.in"));
+        EXPECT_EQ(read_file("synced/deeper/game"), saved);
+        EXPECT_EQ(mode_of("synced/deeper/game"), 0640u);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+    // A link to nowhere yet: its target is made.
+    fs::remove("synced/deeper/game");
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(read_file("synced/deeper/game"), saved);
+}
+
+TEST_F(SaveWrite, PlantedLinksAtTheTemporaryNameAreNeverWrittenThrough) {
+    scriere_salvare(true);
+    const std::string saved = read_file("salvare.in");
+    write_file("salvare.in", old_save);
+    write_file("elsewhere", "not the game's\n");
+    // At the old fixed name: a symbolic link and a hard link.
+    fs::create_symlink("elsewhere", "salvare.in.tmp");
+    fs::create_hard_link("elsewhere", "salvare.in.tmp-hard");
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(read_file("salvare.in"), saved);
+
+    // At the very name the writer picks, planted just before it opens it.
+    write_file("salvare.in", old_save);
+    atomic_write::FileOps real = atomic_write::system_file_ops();
+    int planted = 0;
+    atomic_write::FileOps ops;
+    ops.open = [&](const char* path, int flags, mode_t mode) {
+        if ((flags & O_CREAT) != 0 && planted++ == 0) fs::create_symlink("elsewhere", path);
+        return real.open(path, flags, mode);
+    };
+    atomic_write::set_file_ops(ops);
+    EXPECT_EQ(save(), "");
+    atomic_write::set_file_ops({});
+    EXPECT_EQ(planted, 2) << "the planted name is refused and another one taken";
+    EXPECT_EQ(read_file("salvare.in"), saved);
+    EXPECT_EQ(read_file("elsewhere"), "not the game's\n");
+    EXPECT_TRUE(fs::is_symlink("salvare.in.tmp"));
+}
+
+TEST_F(SaveWrite, ARefusedStoredFileIsKeptAsBadBeforeItIsReplaced) {
+    scriere_salvare(true);
+    const std::string saved = read_file("salvare.in");
+    const std::string refused = "1\n5 3 4\n";  // a board cut short
+    for (const char* older : {"", "an older refused file\n"}) {
+        SCOPED_TRACE(older);
+        if (*older != '\0') write_file("salvare.in.bad", older);
+        write_file("salvare.in", refused);
+        EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
+        EXPECT_EQ(read_file("salvare.in.bad"), refused);
+        EXPECT_EQ(read_file("salvare.in"), saved);
+    }
+    // A file the reader takes is simply replaced.
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(read_file("salvare.in.bad"), refused);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 }  // namespace

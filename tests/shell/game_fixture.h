@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/console.h"
+#include "graphics/console_message.h"
 #include "graphics/headless/headless.h"
 
 namespace shell_test {
@@ -29,12 +30,14 @@ public:
     // The locale's character set the entry finds: the C locale's unless set.
     std::string character_set = "ANSI_X3.4-1968";
 
-    std::vector<std::string> log;  // "read", "write:<text>", "clear<on_clear()>"
+    // "read", "write:<text>", "clear<on_clear()>", "message:<line>"
+    std::vector<std::string> log;
 
 private:
     std::string input_;
     std::size_t next_ = 0;
     console::Hooks previous_;
+    std::function<void(std::string_view)> previous_message_;
 };
 
 // A fresh temporary working directory for one test; the old one comes back.

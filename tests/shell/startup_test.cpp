@@ -1,11 +1,16 @@
 // Start-up: console first, then the window; a broken library stops it.
+// The end: a quit signal or a failed save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
+#include "graphics/quit_signals.h"
 #include "shell/game.h"
 #include "shell/state.h"
 
@@ -51,13 +56,58 @@ TEST_F(StartUp, BrokenLibraryStopsBeforeAnyWindow) {
 
     EXPECT_EQ(s.waits(), 0) << "no screen was shown";
     EXPECT_FALSE(s.window_open());
-    ASSERT_FALSE(console.log.empty());
+    ASSERT_GE(console.log.size(), 2u);
+    EXPECT_EQ(console.log[console.log.size() - 2], "write:\n") << "\"Se incarca...\" ends its line first";
     const std::string& last = console.log.back();
-    EXPECT_EQ(last.rfind("write:\ngreu.in", 0), 0u) << last;
-    EXPECT_EQ(last.back(), '\n');
-    EXPECT_EQ(last.find('\n', 7), last.size() - 1) << "one line: " << last;
+    EXPECT_EQ(last.rfind("message:Talvenorix: greu.in, grila 1: ", 0), 0u) << last;
+    EXPECT_EQ(last.find('\n'), last.size() - 1) << "one line: " << last;
     EXPECT_EQ(std::count(console.log.begin(), console.log.end(), "clear"), 1)
         << "the message stays on the console";
+}
+
+// The quit signals are answered on the main thread at the game's next input
+// query: the quit sequence stores the board, with the digit just typed, and
+// closes the window before the game ends as the signal asks.
+struct EndedBySignal {
+    int signal;
+};
+
+TEST_F(StartUp, AQuitSignalOnTheBoardStoresItThenEndsTheGame) {
+    gfx::set_signal_ending([](int signal) { throw EndedBySignal{signal}; });
+    click(title_start());
+    click(choice_new());
+    click(level_button(1));
+    s.key('1');  // the centre cell's digit is 9
+    s.signal(SIGTERM);
+    s.check([] { ADD_FAILURE() << "the game went on after the signal"; });
+
+    int ended_by = 0;
+    try {
+        run();
+    } catch (const EndedBySignal& ended) {
+        ended_by = ended.signal;
+    }
+    gfx::set_signal_ending({});
+    EXPECT_EQ(ended_by, SIGTERM);
+    EXPECT_FALSE(s.window_open());
+    std::istringstream saved(read_file(save_file()));
+    std::vector<int> numbers;
+    for (int n; saved >> n;) numbers.push_back(n);
+    ASSERT_EQ(numbers.size(), 361u) << "the board form";
+    EXPECT_EQ(numbers[1 + 4 * 9 + 4], 1) << "M at row 5, column 5";
+}
+
+TEST_F(StartUp, AFailedSaveAtTheQuitGivesExitCodeOne) {
+    std::filesystem::create_directory(save_file());
+    click(title_start());
+    click(choice_new());
+    click(level_button(1));
+    s.key(27);
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_FALSE(console.log.empty());
+    EXPECT_EQ(console.log.back(),
+              "message:Talvenorix: jocul nu a putut fi salvat in salvare.in (este un folder, nu un fisier)\n");
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ public:
     Session& click(int x, int y);          // move(x, y) then press()
     Session& seconds(int s);               // calendar clock advances s seconds
     Session& check(std::function<void()> fn);  // runs when the game next waits
+    // A quit signal (SIGTERM, ...) comes while the game waits, as a real one
+    // would: the handler's note and wake-up, answered by the next query.
+    Session& signal(int number);
 
     // ---- Reading the screen ----
     int width() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graphics/headless/headless.h"
+#include "graphics/quit_signals.h"
 
 namespace headless {
 
@@ -45,6 +46,10 @@ void HeadlessDisplay::pump(gfx::InputState& input, bool wait) {
             return;
         case Step::Kind::press:
             input.left_press = true;
+            return;
+        case Step::Kind::signal:
+            // As the handler does: noted, and the wait ends.
+            gfx::notify_quit_signal(step.signal);
             return;
         }
     }

@@ -12,12 +12,13 @@
 namespace headless {
 
 struct Step {
-    enum class Kind { keys, move, press, seconds, check };
+    enum class Kind { keys, move, press, seconds, check, signal };
     explicit Step(Kind k) : kind(k) {}
     Kind kind;
     std::vector<std::int8_t> codes;  // keys: pushed together as one event
     int x = 0, y = 0;                // move
     int seconds = 0;                 // seconds
+    int signal = 0;                  // signal: as if it had come from outside
     std::function<void()> check;     // check
 };
 

@@ -86,6 +86,12 @@ Session& Session::check(std::function<void()> fn) {
     return impl_->add(*this, std::move(step));
 }
 
+Session& Session::signal(int number) {
+    Step step(Step::Kind::signal);
+    step.signal = number;
+    return impl_->add(*this, std::move(step));
+}
+
 int Session::width() const { return impl_->display.width(); }
 int Session::height() const { return impl_->display.height(); }
 

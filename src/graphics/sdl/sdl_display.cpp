@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/console_message.h"
 #include "graphics/display.h"
 #include "graphics/input_queue.h"
+#include "graphics/quit_signals.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
 
@@ -166,12 +168,12 @@ private:
             fail();
         }
         video_ = true;
+        // The X server gone (the session ends): the game saves and ends.
+        XSetIOErrorHandler([](::Display*) -> int { gfx::display_lost(); });
     }
 
     [[noreturn]] void fail() {
-        std::fprintf(stderr, "Talvenorix: no graphical display could be opened (%s)\n",
-                     SDL_GetError());
-        std::fflush(stderr);
+        console::message(std::string("nu se poate deschide ecranul grafic (") + SDL_GetError() + ")");
         SDL_Quit();
         std::exit(1);
     }
@@ -281,17 +283,21 @@ private:
     }
 
     // Sleeps until an event is there to take; costs no CPU meanwhile.
+    // A quit signal wakes it too (its pipe) and is answered at once.
     void wait_for_event() {
         if (x_ == nullptr) {
-            SDL_WaitEvent(nullptr);
+            while (SDL_WaitEventTimeout(nullptr, 100) == 0) {
+                gfx::answer_quit_signal();
+            }
             return;
         }
         // Straight on the X connection: SDL's own wait answers every event
         // that arrives during it with a wake-up message to itself.
         if (XPending(x_) == 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
-            pollfd connection{ConnectionNumber(x_), POLLIN, 0};
-            poll(&connection, 1, -1);
+            pollfd wake[2] = {{ConnectionNumber(x_), POLLIN, 0}, {gfx::quit_signal_fd(), POLLIN, 0}};
+            poll(wake, 2, -1);
         }
+        gfx::answer_quit_signal();
     }
 
     // The window changed size, so SDL may have dropped its framebuffer.

@@ -38,6 +38,16 @@ void write_file(const char* path, const std::uint8_t* data, std::size_t size) {
     std::fclose(file);
 }
 
+std::string read_file(const char* path) {
+    std::string text;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
 void check_history() {
     check_level(history.u, history.vu);
     check_level(history.m, history.vm);
@@ -52,7 +62,20 @@ void check_board() {
             if (board.V[r][c] < 1 || board.V[r][c] > 9) fail("a solution cell outside 1-9");
             if (board.copie[r][c] != 0 && board.copie[r][c] != board.M[r][c]) fail("a given digit changed");
             if (board.copie[r][c] != 0 && board.copie[r][c] != board.V[r][c]) fail("a given digit is wrong");
+            if (board.colors[r][c] != (board.copie[r][c] != 0 ? 14 : 15)) fail("a colour contradicts the givens");
             wrong += board.M[r][c] != board.V[r][c] ? 1 : 0;
+        }
+    }
+    // Each digit once in every row, column and box, or the board is never won.
+    unsigned rows[9] = {}, columns[9] = {}, boxes[9] = {};
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 1; c <= 9; ++c) {
+            const unsigned bit = 1u << board.V[r][c];
+            const int box = (r - 1) / 3 * 3 + (c - 1) / 3;
+            if ((rows[r - 1] | columns[c - 1] | boxes[box]) & bit) fail("the solution breaks the Sudoku rule");
+            rows[r - 1] |= bit;
+            columns[c - 1] |= bit;
+            boxes[box] |= bit;
         }
     }
     if (board.nr != wrong) fail("nr is not the number of wrong cells");

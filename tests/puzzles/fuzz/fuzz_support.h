@@ -13,12 +13,14 @@ namespace fuzz {
 // Makes a fresh directory under /dev/shm (or the temp directory) and enters it.
 void enter_scratch_directory();
 void write_file(const char* path, const std::uint8_t* data, std::size_t size);
+std::string read_file(const char* path);  // empty when missing
 
 // Aborts unless each history counter is the number of its flags that are 1,
 // and below 10.
 void check_history();
 // Aborts unless the board holds a dealt or resumed board: cells 0-9,
-// solution 1-9, given digits kept, nr the number of wrong cells, t 1-3.
+// solution 1-9 and a valid Sudoku grid, given digits kept and drawn as
+// givens, nr the number of wrong cells, t 1-3.
 void check_board();
 // Aborts unless the frame of M is still -1.
 void check_frame();

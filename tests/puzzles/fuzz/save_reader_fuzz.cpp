@@ -1,10 +1,12 @@
 // Fuzzes the save reader with whatever a hand edit could put in "salvare.in":
 // nothing may crash, a board is resumed only when it keeps the game's
-// promises, every level still deals, and what is resumed saves and reads
-// back unchanged.
+// promises, every level still deals, what is resumed saves and reads back
+// unchanged, and a file the reader refuses is kept whole as salvare.in.bad
+// before anything replaces it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "fuzz_support.h"
 #include "graphics/clock.h"
@@ -38,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_game_state();
     library = shipped;
     fuzz::set_frame();
+    std::remove("salvare.in.bad");
     fuzz::write_file("salvare.in", data, size);
 
     const bool resumed = citire_salvare();
+    const bool accepted = board.dealt_or_read;  // the reader took the file whole
     if (resumed) fuzz::check_board();
     fuzz::check_frame();
     fuzz::check_history();
@@ -48,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was taken is stored and comes back as it was.
     const Board taken_board = board;
     const History taken_history = history;
-    scriere_salvare(resumed);
+    if (!scriere_salvare(resumed)) fail("the save failed");
+    if (!accepted && fuzz::read_file("salvare.in.bad") != std::string(reinterpret_cast<const char*>(data), size)) {
+        fail("a refused file was not kept whole");
+    }
+    if (accepted && std::fopen("salvare.in.bad", "r") != nullptr) fail("an accepted file was moved aside");
     reset_game_state();
     fuzz::set_frame();
     if (citire_salvare() != resumed) fail("a saved file reads back differently");

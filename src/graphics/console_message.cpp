@@ -1,0 +1,85 @@
+// The game's messages on standard error, each on a line of its own.
+#include "graphics/console_message.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "graphics/console.h"
+
+namespace console {
+namespace {
+
+bool line_open = false;  // standard output holds text without its line feed
+
+std::function<void(std::string_view)>& hook() {
+    static std::function<void(std::string_view)> installed;
+    return installed;
+}
+
+}  // namespace
+
+void begin_line(std::string_view text) {
+    write(text);
+    if (!text.empty()) line_open = text.back() != '\n';
+}
+
+void message(std::string_view text) {
+    if (line_open) {
+        write("\n");
+        line_open = false;
+    }
+    std::string line = "Talvenorix: ";
+    line.append(text);
+    line += '\n';
+    if (hook()) {
+        hook()(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string error_text(int error) {
+    switch (error) {
+    case ENOENT: return "fisierul nu exista";
+    case EACCES:
+    case EPERM: return "nu aveti dreptul de acces la fisier";
+    case EROFS: return "discul este doar pentru citire";
+    case ENOSPC: return "discul este plin";
+    case EDQUOT: return "spatiul alocat pe disc s-a terminat";
+    case EISDIR: return "este un folder, nu un fisier";
+    case ENOTDIR: return "o parte a caii nu este un folder";
+    case ELOOP: return "prea multe legaturi simbolice";
+    case ENAMETOOLONG: return "numele este prea lung";
+    case EIO: return "eroare de citire sau scriere pe disc";
+    case EMFILE:
+    case ENFILE: return "prea multe fisiere deschise";
+    case EFBIG: return "fisierul este prea mare";
+    case EBUSY:
+    case ETXTBSY: return "fisierul este ocupat";
+    case EXDEV: return "fisierele sunt pe discuri diferite";
+    default: return std::string("eroare ") + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
+}
+
+void protect_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open() takes the lowest free descriptor, which is this one.
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null != fd && null >= 0) ::close(null);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::function<void(std::string_view)> set_message_hook(std::function<void(std::string_view)> replacement) {
+    return std::exchange(hook(), std::move(replacement));
+}
+
+}  // namespace console

@@ -1,0 +1,49 @@
+// Opening data files for reading: regular files only, past a byte-order mark.
+#include "puzzles/regular_file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "graphics/console_message.h"
+
+namespace regular_file {
+
+std::FILE* open_for_reading(const std::string& path, int& error) {
+    // O_NONBLOCK: opening a FIFO that no one writes to returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : not_regular;
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "r");
+    if (file == nullptr) {
+        error = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    // Windows editors start UTF-8 text with EF BB BF; anything else is read
+    // from the first byte.
+    unsigned char mark[3] = {};
+    if (std::fread(mark, 1, 3, file) != 3 || mark[0] != 0xEF || mark[1] != 0xBB || mark[2] != 0xBF) {
+        std::rewind(file);
+    }
+    error = 0;
+    return file;
+}
+
+std::string problem(int error) {
+    if (error == not_regular) return "nu este un fisier obisnuit";
+    return console::error_text(error);
+}
+
+}  // namespace regular_file
