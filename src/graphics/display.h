@@ -30,6 +30,11 @@ struct Scale {
     // floor(x s) and floor(x / s), kept inside int.
     int to_screen(std::int64_t x) const { return clamp(floor_div(x * num, den)); }
     int to_logical(std::int64_t x) const { return clamp(floor_div(x * den, num)); }
+    // The logical pixel whose screen pixels include screen pixel x: the
+    // largest with floor(logical s) <= x, that is ceil((x + 1) / s) - 1. At
+    // whole factors this is floor(x / s); at others floor(x / s) can name
+    // the pixel before the one drawn there, or one that covers no pixel.
+    int logical_at(std::int64_t x) const { return clamp(-floor_div(-(x + 1) * den, num) - 1); }
     bool operator==(const Scale&) const = default;
 
 private:

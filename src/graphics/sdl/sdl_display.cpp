@@ -251,9 +251,9 @@ private:
         present(&all, 1);
     }
 
-    // A pointer coordinate in screen pixels as the game's logical pixel:
-    // floor(screen / s), so each logical pixel takes the screen pixels it covers.
-    int to_logical(int screen) const { return scale_.to_logical(screen); }
+    // A pointer coordinate in screen pixels as the game's logical pixel: the
+    // one drawn at that screen pixel (floor(screen / s) at whole factors).
+    int to_logical(int screen) const { return scale_.logical_at(screen); }
 
     // Handles every pending event; true when the input state changed.
     bool take_events(InputState& input) {
