@@ -69,9 +69,10 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') GTEST_SKIP() << "DISPLAY is not set";
+        // A window test that cannot reach a display fails: it has not run.
+        ASSERT_TRUE(name != nullptr && *name != '\0') << "DISPLAY is not set";
         screen_.emplace(name);
-        if (!screen_->ok()) GTEST_SKIP() << "no X server answers on " << name;
+        ASSERT_TRUE(screen_->ok()) << "no X server answers on " << name;
     }
     Screen& screen() { return *screen_; }
 
@@ -212,10 +213,10 @@ TEST_F(WindowTest, ResizedWindowStillShowsTheGame) {
     EXPECT_TRUE(shows(screen(), box.x + 50, box.y + 50, second_marker));
 }
 
-TEST_F(WindowTest, HidpiScreenScalesTheDrawingAreaByAWholeFactor) {
+TEST_F(WindowTest, HidpiScreenDrawsTheLogicalAreaAtTwiceItsSize) {
     // A private Xvfb, on a display number it picks itself.
     xtest::XServer server(3840, 2160);
-    if (server.name().empty()) GTEST_SKIP() << "no private Xvfb could be started";
+    ASSERT_FALSE(server.name().empty()) << "no private Xvfb could be started";
     Screen big(server.name());
     ASSERT_TRUE(big.ok());
     Probe probe(big);
