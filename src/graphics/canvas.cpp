@@ -111,15 +111,19 @@ void Canvas::set_marks(int x1, int y1, int x2, int y2, bool on) {
         marks_.assign((bits + 63) / 64, 0);
     }
     any_marks_ = any_marks_ || on;
-    for (int y = y1; y <= y2; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area_.width);
-        for (int x = x1; x <= x2; ++x) {
-            const std::size_t bit = row + static_cast<std::size_t>(x);
-            const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-            if (on) marks_[bit / 64] |= mask;
-            else marks_[bit / 64] &= ~mask;
-        }
-    }
+    for (int y = y1; y <= y2; ++y) for_bits(y, x1, x2, [on](std::uint64_t& word, std::uint64_t mask) {
+        word = on ? word | mask : word & ~mask;
+        return false;
+    });
+}
+
+bool Canvas::any_marked(int x1, int y1, int x2, int y2) const {
+    if (!any_marks_) return false;
+    auto& self = const_cast<Canvas&>(*this);  // for_bits only reads here
+    for (int y = y1; y <= y2; ++y)
+        if (self.for_bits(y, x1, x2, [](std::uint64_t& word, std::uint64_t mask) { return (word & mask) != 0; }))
+            return true;
+    return false;
 }
 
 Rect Canvas::fill_logical(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line_pixels) {
@@ -245,10 +249,7 @@ Canvas::Span Canvas::text_span(int x, int y, int w, int h) const {
     const int y2 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, area_.height)) - 1;
     const Span box{x1, y1, x2, y2};
     if (!any_marks_ || w <= 0 || h <= 0 || x1 > x2 || y1 > y2) return box;
-    bool over_lines = false;
-    for (int py = y1; py <= y2 && !over_lines; ++py)
-        for (int px = x1; px <= x2 && !over_lines; ++px) over_lines = marked(px, py);
-    if (!over_lines) return box;
+    if (!any_marked(x1, y1, x2, y2)) return box;
     // From the centre outwards along its row and column, up to the nearest
     // line pixels: for a board digit, exactly the inside of its cell.
     const int cx = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x} + w / 2, x1, x2));

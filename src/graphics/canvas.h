@@ -63,7 +63,21 @@ private:
 
     // Line marks, one bit per logical pixel, kept only once a line is drawn.
     bool marked(int x, int y) const;
+    bool any_marked(int x1, int y1, int x2, int y2) const;  // inclusive
     void set_marks(int x1, int y1, int x2, int y2, bool on);
+    // Calls op(word, mask) for the words holding row y's bits x1..x2, a
+    // whole word at a time, until op returns true; returns whether it did.
+    template <typename Op>
+    bool for_bits(int y, int x1, int x2, Op op) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area_.width);
+        const std::size_t first = row + static_cast<std::size_t>(x1), last = row + static_cast<std::size_t>(x2);
+        for (std::size_t w = first / 64; w <= last / 64; ++w) {
+            const unsigned lo = w == first / 64 ? first % 64 : 0, hi = w == last / 64 ? last % 64 : 63;
+            const std::uint64_t mask = (~std::uint64_t{0} >> (63 - hi)) & (~std::uint64_t{0} << lo);
+            if (op(marks_[w], mask)) return true;
+        }
+        return false;
+    }
 
     PixelBuffer buffer_;
     Scale scale_;

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,6 @@ public:
             // every scale: there is no second copy of the picture.
             buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                        surface_->pitch / 4};
-            for (int y = 0; y < buffer_.height; ++y) {
-                std::memset(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch, 0,
-                            static_cast<std::size_t>(buffer_.width) * 4);
-            }
         } else {
             // A framebuffer of another pixel format: drawn here, converted there.
             own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
@@ -71,7 +66,8 @@ public:
             x_ = info.info.x11.display;
             stop_raw_pointer_events();
         }
-        present_all();
+        // The layer clears the framebuffer and shows it at once: clearing
+        // and showing it here too cost a pass over 33 MB at 3840x2160.
         return buffer_;
     }
 
