@@ -1,5 +1,6 @@
-// Cost of the board screen's drawing on a full-HD headless display with the
-// game's real faces: the whole screen, one cursor move, one digit typed.
+// Cost of the board screen's drawing on headless screens of 1920x1080 and
+// 3840x2160 (drawn at factor 2) with the game's real faces: the whole
+// screen, one cursor move, one digit typed.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "board/cursor.h"
 #include "board/draw.h"
 #include "board/play.h"
+#include "graphics/display.h"
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
 #include "shell/state.h"
@@ -34,11 +36,23 @@ constexpr std::string_view solution =
     "287419635"
     "345286179";
 
-// A dealt board at 1920 x 1080, its screen drawn once; returns the board side.
-int32 board_screen() {
+// The headless display of a screen of the benchmark's arguments (width and
+// height in screen pixels), at the factor that screen gets.
+struct Screen {
+    explicit Screen(const benchmark::State& state)
+        : scale(gfx::scale_for_screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))),
+          area(gfx::logical_size({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))}, scale)),
+          session(area.width, area.height, {.font = headless::Font::real, .scale = scale}) {}
+    gfx::Scale scale;
+    gfx::Size area;
+    headless::Session session;
+};
+
+// A dealt board on `screen`, its screen drawn once; returns the board side.
+int32 board_screen(const Screen& screen) {
     reset_game_state();
-    layout.maxx = 1920;
-    layout.maxy = 1080;
+    layout.maxx = screen.area.width;
+    layout.maxy = screen.area.height;
     for (int k = 1; k <= 9; ++k) {
         board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
     }
@@ -56,58 +70,52 @@ int32 board_screen() {
     return d;
 }
 
-headless::Options real_font() {
-    headless::Options options;
-    options.font = headless::Font::real;
-    return options;
-}
-
 // What the board screen draws on entry, on the window the flow has cleared.
 void BM_DrawBoardScreen(benchmark::State& state) {
-    headless::Session s(1920, 1080, real_font());
-    board_screen();
+    const Screen screen(state);
+    board_screen(screen);
     for (auto _ : state) {
         benchmark::DoNotOptimize(draw_board());
         start_cursor();
     }
 }
-BENCHMARK(BM_DrawBoardScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBoardScreen)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 // The same with the flow's clearing of the window before it.
 void BM_ClearAndDrawBoardScreen(benchmark::State& state) {
-    headless::Session s(1920, 1080, real_font());
-    board_screen();
+    const Screen screen(state);
+    board_screen(screen);
     for (auto _ : state) {
         cleardevice();
         benchmark::DoNotOptimize(draw_board());
         start_cursor();
     }
 }
-BENCHMARK(BM_ClearAndDrawBoardScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearAndDrawBoardScreen)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 // Between (5, 5), empty, and (6, 5), a given 3: two quads and a digit per move.
 void BM_CursorMove(benchmark::State& state) {
-    headless::Session s(1920, 1080, real_font());
-    const int32 d = board_screen();
+    const Screen screen(state);
+    const int32 d = board_screen(screen);
     bool right = true;
     for (auto _ : state) {
         move_cursor(right ? 'M' : 'K', d);
         right = !right;
     }
 }
-BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorMove)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 // Two wrong digits in turn on the empty centre: each is accepted and drawn.
 void BM_DigitEntry(benchmark::State& state) {
-    headless::Session s(1920, 1080, real_font());
-    board_screen();
+    const Screen screen(state);
+    board_screen(screen);
     int32 digit = 3;
     for (auto _ : state) {
         benchmark::DoNotOptimize(enter_digit(digit));
         digit = digit == 3 ? 4 : 3;
     }
 }
-BENCHMARK(BM_DigitEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitEntry)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

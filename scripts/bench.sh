@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Builds the game, its never-waiting baseline and the benchmarks in build/,
-# measures both executables on a private 1920x1080 Xvfb (started by the
+# measures both executables on a private Xvfb (1920x1080 unless --screen) (started by the
 # driver, perf_figures), and prints one table of their figures beside the
 # targets.
-#   scripts/bench.sh [--build DIR] [--seconds N]   (N: each CPU figure, default 10)
+#   scripts/bench.sh [--build DIR] [--seconds N] [--screen WxH]
+#   (N: each CPU figure, default 10; WxH: 1920x1080, the default, or 3840x2160)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 seconds=10
+screen=1920x1080
 while (($#)); do
   case "$1" in
     --build) build="$(realpath -m "$2")"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
-    *) echo "usage: scripts/bench.sh [--build DIR] [--seconds N]" >&2; exit 2 ;;
+    --screen) screen="$2"; shift 2 ;;
+    *) echo "usage: scripts/bench.sh [--build DIR] [--seconds N] [--screen WxH]" >&2; exit 2 ;;
   esac
 done
 
@@ -31,4 +34,5 @@ echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
   --baseline "$build/bench/talvenorix-busy-baseline" \
   --board-bench "$build/bench/board_bench" \
   --data "$root/data" \
-  --seconds "$seconds"
+  --seconds "$seconds" \
+  --screen "$screen"

@@ -16,6 +16,7 @@ public:
     explicit NeverWaits(std::unique_ptr<gfx::Display> inner) : inner_(std::move(inner)) {}
 
     gfx::Size screen_size() override { return inner_->screen_size(); }
+    gfx::Scale scale() override { return inner_->scale(); }
     gfx::PixelBuffer open(int width, int height, const char* title) override {
         return inner_->open(width, height, title);
     }

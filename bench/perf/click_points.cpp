@@ -15,8 +15,11 @@ Box label_box(int left, int top, const char* label) {
 
 }  // namespace
 
-ClickPoints click_points(int maxx, int maxy) {
+ClickPoints click_points(int width, int height) {
     ClickPoints p;
+    p.scale = gfx::scale_for_screen(width, height);
+    const gfx::Size area = gfx::logical_size({width, height}, p.scale);
+    const int maxx = area.width, maxy = area.height;
 
     // Title: both labels on one line 250 pixels above the bottom, the free
     // width split in three equal gaps.
@@ -50,6 +53,10 @@ ClickPoints click_points(int maxx, int maxy) {
     p.board_left = (maxx - 2 * day + maxy + 20) / 2;
     p.board_top = maxy - day + 10;
     p.cell = (d + 10) / 9;
+    for (Box* b : {&p.start_game, &p.instructions, &p.new_game, &p.previous_game, &p.heading, &p.easy}) {
+        const int x = p.scale.to_screen(b->x), y = p.scale.to_screen(b->y);
+        *b = {x, y, p.scale.to_screen(b->x + b->w) - x, p.scale.to_screen(b->y + b->h) - y};
+    }
     return p;
 }
 

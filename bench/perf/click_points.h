@@ -2,6 +2,7 @@
 // their formulas, with the graphics layer's own text measurements.
 #pragma once
 
+#include "graphics/display.h"
 #include "support/image.h"
 
 namespace perf {
@@ -15,16 +16,19 @@ struct ClickPoints {
     Box previous_game;  // "Joc anterior", which no other screen covers
     Box heading;        // the difficulty screen's heading, likewise
     Box easy;           // "Usor" on the difficulty screen
-    // The board: the top-left pixel inside the border and a cell's side.
+    // The board, in logical pixels: the top-left pixel inside the border and
+    // a cell's side.
     int board_left = 0, board_top = 0, cell = 0;
+    gfx::Scale scale;  // the screen's: boxes above are in its pixels
 
-    // A pixel inside the highlight of cell (column i, row j), 1-9, clear of
-    // the cell's digit.
-    int cell_x(int i) const { return board_left + (i - 1) * cell + 5; }
-    int cell_y(int j) const { return board_top + (j - 1) * cell + 5; }
+    // A screen pixel inside the highlight of cell (column i, row j), 1-9,
+    // clear of the cell's digit.
+    int cell_x(int i) const { return scale.to_screen(board_left + (i - 1) * cell + 5); }
+    int cell_y(int j) const { return scale.to_screen(board_top + (j - 1) * cell + 5); }
 };
 
-// The layouts of a maxx x maxy drawing area.
-ClickPoints click_points(int maxx, int maxy);
+// The layouts of a screen of width x height pixels, drawn at the factor it
+// gets.
+ClickPoints click_points(int width, int height);
 
 }  // namespace perf

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -35,6 +36,7 @@ struct Options {
     double seconds = 10;  // each CPU figure
     int keys = 100;       // key-to-pixels samples
     int starts = 10;      // start-up runs
+    int width = 1920, height = 1080;  // the X screen (board_bench has 1920x1080 and 3840x2160)
 };
 
 // Median, 95th percentile and maximum of a set of times in ms.
@@ -256,6 +258,11 @@ void print_table(const std::vector<Row>& rows) {
     }
 }
 
+// The board benchmark's name at the screen's size.
+std::string headless_name(const Options& o, const char* name) {
+    return std::string(name) + "/" + std::to_string(o.width) + "/" + std::to_string(o.height);
+}
+
 std::vector<Row> rows(const Options& o, const Figures& g, const Figures& b,
                       const std::map<std::string, double>& headless) {
     const std::string s = std::to_string(static_cast<int>(o.seconds)) + " s";
@@ -274,11 +281,17 @@ std::vector<Row> rows(const Options& o, const Figures& g, const Figures& b,
         {"resident memory on the board (VmRSS)", g.memory.rss_mb, b.memory.rss_mb, 25, false, "MB", 1},
         {"peak resident memory (VmHWM)", g.memory.hwm_mb, b.memory.hwm_mb, 25, false, "MB", 1},
     };
-    const auto bench = [&](const char* name) { return headless.at(name); };
-    out.push_back({"headless: clear and draw the board screen", bench("BM_ClearAndDrawBoardScreen"), {}, 2, false, "ms", 3});
-    out.push_back({"headless: draw the board screen", bench("BM_DrawBoardScreen"), {}, 2, false, "ms", 3});
-    out.push_back({"headless: cursor move", bench("BM_CursorMove"), {}, 0.2, false, "ms", 3});
-    out.push_back({"headless: digit entry", bench("BM_DigitEntry"), {}, 0.2, false, "ms", 3});
+    const auto bench = [&](const char* name) { return headless.at(headless_name(o, name)); };
+    // The screen's size and the targets for it: 3840x2160 has four times the pixels.
+    const bool big = o.width * o.height > 1920 * 1200;
+    out.push_back({"headless: clear and draw the board screen", bench("BM_ClearAndDrawBoardScreen"), {}, big ? 8.0 : 2.0, false, "ms", 3});
+    out.push_back({"headless: draw the board screen", bench("BM_DrawBoardScreen"), {}, big ? 8.0 : 2.0, false, "ms", 3});
+    out.push_back({"headless: cursor move", bench("BM_CursorMove"), {}, big ? 0.5 : 0.2, false, "ms", 3});
+    out.push_back({"headless: digit entry", bench("BM_DigitEntry"), {}, big ? 0.5 : 0.2, false, "ms", 3});
+    if (big) {
+        for (Row& r : out)
+            if (std::string_view(r.unit) == "MB") r.target = 45;
+    }
     return out;
 }
 
@@ -295,10 +308,13 @@ std::optional<Options> parse(int argc, char** argv) {
         else if (key == "--seconds") o.seconds = std::atof(v);
         else if (key == "--keys") o.keys = std::atoi(v);
         else if (key == "--starts") o.starts = std::atoi(v);
+        else if (key == "--screen") {
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return std::nullopt;
+        }
         else return std::nullopt;
     }
     if (argc % 2 == 0 || o.game.empty() || o.baseline.empty() || o.board_bench.empty() || o.data.empty() ||
-        o.seconds <= 0 || o.keys < 1 || o.starts < 1)
+        o.seconds <= 0 || o.keys < 1 || o.starts < 1 || o.width < 640 || o.height < 480)
         return std::nullopt;
     return o;
 }
@@ -311,12 +327,12 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: perf_figures --game EXE --baseline EXE --board-bench EXE --data DIR\n"
-                     "                    [--seconds N] [--keys N] [--starts N]\n");
+                     "                    [--seconds N] [--keys N] [--starts N] [--screen WxH]\n");
         return 2;
     }
     // A private X server that picks a free display itself, so the run never
     // meets another X server on the machine.
-    const xtest::XServer server(1920, 1080);
+    const xtest::XServer server(options->width, options->height);
     const xtest::Screen screen(server.name());
     if (server.name().empty() || !screen.ok()) {
         std::fprintf(stderr, "perf_figures: Xvfb did not start\n");
@@ -347,7 +363,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const auto headless = board_bench_ms(options->board_bench);
     for (const char* name : {"BM_ClearAndDrawBoardScreen", "BM_DrawBoardScreen", "BM_CursorMove", "BM_DigitEntry"}) {
-        if (headless.count(name) == 0) {
+        if (headless.count(headless_name(*options, name)) == 0) {
             std::fprintf(stderr, "perf_figures: board_bench gave no figure for %s\n", name);
             return 1;
         }

@@ -1,4 +1,5 @@
-// The software canvas: palette, clipped lines, filled polygons, changed areas.
+// The software canvas: palette, clipped lines, filled polygons, changed areas,
+// all mapped from logical pixels onto the screen's.
 #include "graphics/canvas.h"
 
 #include <algorithm>
@@ -43,20 +44,18 @@ std::uint32_t color_rgb(int color) {
     return (r << 16) | (g << 8) | b;
 }
 
-void Canvas::attach(PixelBuffer buffer) {
-    buffer_ = buffer;
+void Canvas::attach(PixelBuffer screen, Scale scale, Size area) {
+    buffer_ = screen;
+    scale_ = scale;
+    area_ = area.width > 0 && area.height > 0 ? area : logical_size({screen.width, screen.height}, scale);
+    if (!attached()) area_ = {};
     dirty_.clear();
+    marks_.clear();
+    any_marks_ = false;
 }
 
-void Canvas::touch(int x, int y, int w, int h) {
-    if (!attached() || w <= 0 || h <= 0) return;
-    // 64-bit so that far-off rectangles cannot overflow while clipping.
-    std::int64_t x1 = std::max<std::int64_t>(x, 0), y1 = std::max<std::int64_t>(y, 0);
-    std::int64_t x2 = std::min<std::int64_t>(std::int64_t{x} + w, buffer_.width);
-    std::int64_t y2 = std::min<std::int64_t>(std::int64_t{y} + h, buffer_.height);
-    if (x1 >= x2 || y1 >= y2) return;
-    Rect r{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
-           static_cast<int>(y2 - y1)};
+void Canvas::touch(const Rect& r) {
+    if (!attached() || r.w <= 0 || r.h <= 0) return;
     for (const Rect& d : dirty_)
         if (contains(d, r)) return;
     dirty_.push_back(r);
@@ -65,6 +64,20 @@ void Canvas::touch(int x, int y, int w, int h) {
         for (const Rect& d : dirty_) all = bounding(all, d);
         dirty_.assign(1, all);
     }
+}
+
+Rect Canvas::to_screen(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) const {
+    if (!attached() || w <= 0 || h <= 0) return {};
+    // Clipped to the area in logical pixels first, so nothing can overflow.
+    const std::int64_t lx1 = std::max<std::int64_t>(x, 0), ly1 = std::max<std::int64_t>(y, 0);
+    const std::int64_t lx2 = std::min<std::int64_t>(x + w, area_.width);
+    const std::int64_t ly2 = std::min<std::int64_t>(y + h, area_.height);
+    if (lx1 >= lx2 || ly1 >= ly2) return {};
+    const int x1 = scale_.to_screen(lx1), y1 = scale_.to_screen(ly1);
+    const int x2 = std::min(scale_.to_screen(lx2), buffer_.width);
+    const int y2 = std::min(scale_.to_screen(ly2), buffer_.height);
+    if (x1 >= x2 || y1 >= y2) return {};
+    return {x1, y1, x2 - x1, y2 - y1};
 }
 
 void Canvas::clear(std::uint32_t rgb) {
@@ -78,21 +91,66 @@ void Canvas::clear(std::uint32_t rgb) {
         std::memcpy(first + static_cast<std::size_t>(y) * buffer_.pitch, first, row_bytes);
     }
     dirty_.assign(1, Rect{0, 0, buffer_.width, buffer_.height});
+    if (any_marks_) {
+        std::fill(marks_.begin(), marks_.end(), 0);
+        any_marks_ = false;
+    }
 }
 
-void Canvas::line(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
+bool Canvas::marked(int x, int y) const {
+    if (!any_marks_) return false;
+    const std::size_t bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(area_.width) +
+                            static_cast<std::size_t>(x);
+    return ((marks_[bit / 64] >> (bit % 64)) & 1u) != 0;
+}
+
+void Canvas::set_marks(int x1, int y1, int x2, int y2, bool on) {
+    if (!on && !any_marks_) return;
+    if (on && marks_.empty()) {
+        const std::size_t bits = static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height);
+        marks_.assign((bits + 63) / 64, 0);
+    }
+    any_marks_ = any_marks_ || on;
+    for (int y = y1; y <= y2; ++y) for_bits(y, x1, x2, [on](std::uint64_t& word, std::uint64_t mask) {
+        word = on ? word | mask : word & ~mask;
+        return false;
+    });
+}
+
+bool Canvas::any_marked(int x1, int y1, int x2, int y2) const {
+    if (!any_marks_) return false;
+    auto& self = const_cast<Canvas&>(*this);  // for_bits only reads here
+    for (int y = y1; y <= y2; ++y)
+        if (self.for_bits(y, x1, x2, [](std::uint64_t& word, std::uint64_t mask) { return (word & mask) != 0; }))
+            return true;
+    return false;
+}
+
+Rect Canvas::fill_logical(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line_pixels) {
+    const Rect r = to_screen(x1, y1, std::int64_t{x2} - x1 + 1, std::int64_t{y2} - y1 + 1);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::uint32_t* row = buffer_.pixels + static_cast<std::size_t>(y) * buffer_.pitch;
+        std::fill(row + r.x, row + r.x + r.w, rgb);
+    }
+    set_marks(x1, y1, x2, y2, line_pixels);
+    return r;
+}
+
+void Canvas::line(int x1, int y1, int x2, int y2, std::uint32_t rgb) { stroke(x1, y1, x2, y2, rgb, true); }
+
+void Canvas::stroke(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line_pixels) {
     if (!attached()) return;
     // Walk the major axis one pixel a step; the minor offset at step k is
     // round(k * minor / major), halves away from the start point.
     const bool x_major = std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
     const std::int64_t a1 = x_major ? x1 : y1, a2 = x_major ? x2 : y2;
     const std::int64_t b1 = x_major ? y1 : x1, b2 = x_major ? y2 : x2;
-    const std::int64_t a_len = x_major ? buffer_.width : buffer_.height;
-    const std::int64_t b_len = x_major ? buffer_.height : buffer_.width;
+    const std::int64_t a_len = x_major ? area_.width : area_.height;
+    const std::int64_t b_len = x_major ? area_.height : area_.width;
     const std::int64_t da = std::llabs(a2 - a1), db = std::llabs(b2 - b1);
     const std::int64_t sa = a2 >= a1 ? 1 : -1, sb = b2 >= b1 ? 1 : -1;
 
-    // Steps whose major coordinate lies on the canvas.
+    // Steps whose major coordinate lies on the area.
     std::int64_t kmin = 0, kmax = da;
     if (sa > 0) {
         kmin = std::max<std::int64_t>(kmin, -a1);
@@ -109,28 +167,32 @@ void Canvas::line(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
     std::int64_t off = static_cast<std::int64_t>(num / den);
     std::int64_t rem = static_cast<std::int64_t>(num % den);
 
-    int lo_x = buffer_.width, lo_y = buffer_.height, hi_x = -1, hi_y = -1;
+    // Steps on one minor coordinate form a run, filled as one block of
+    // screen pixels.
+    Rect box{};
+    std::int64_t run_from = 0, run_to = 0, run_b = 0;
+    bool in_run = false;
+    auto flush = [&] {
+        if (!in_run) return;
+        const int lo = static_cast<int>(std::min(run_from, run_to)), hi = static_cast<int>(std::max(run_from, run_to));
+        const int b = static_cast<int>(run_b);
+        const Rect r = x_major ? fill_logical(lo, b, hi, b, rgb, line_pixels)
+                               : fill_logical(b, lo, b, hi, rgb, line_pixels);
+        if (r.w > 0 && r.h > 0) box = box.w > 0 ? bounding(box, r) : r;
+        in_run = false;
+    };
     for (std::int64_t k = kmin; k <= kmax; ++k) {
         const std::int64_t a = a1 + sa * k, b = b1 + sb * off;
+        if (in_run && b != run_b) flush();
         if (b >= 0 && b < b_len) {
-            const int px = static_cast<int>(x_major ? a : b), py = static_cast<int>(x_major ? b : a);
-            put(px, py, rgb);
-            lo_x = std::min(lo_x, px), hi_x = std::max(hi_x, px);
-            lo_y = std::min(lo_y, py), hi_y = std::max(hi_y, py);
+            if (!in_run) run_from = a, run_b = b, in_run = true;
+            run_to = a;
         }
         rem += 2 * db;
         if (rem >= den) rem -= den, ++off;
     }
-    if (hi_x >= 0) touch(lo_x, lo_y, hi_x - lo_x + 1, hi_y - lo_y + 1);
-}
-
-void Canvas::fill_span(int y, int x1, int x2, std::uint32_t rgb) {
-    if (y < 0 || y >= buffer_.height) return;
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, buffer_.width - 1);
-    if (x1 > x2) return;
-    std::uint32_t* row = buffer_.pixels + static_cast<std::size_t>(y) * buffer_.pitch;
-    std::fill(row + x1, row + x2 + 1, rgb);
+    flush();
+    touch(box);
 }
 
 void Canvas::fill_interior(int count, const int* points, std::uint32_t rgb) {
@@ -141,7 +203,7 @@ void Canvas::fill_interior(int count, const int* points, std::uint32_t rgb) {
     }
     // Rows whose centre y + 0.5 lies strictly between the extreme vertices.
     const int first = std::max(ymin, 0);
-    const int last = static_cast<int>(std::min<std::int64_t>(std::int64_t{ymax} - 1, buffer_.height - 1));
+    const int last = static_cast<int>(std::min<std::int64_t>(std::int64_t{ymax} - 1, area_.height - 1));
     std::vector<double> xs;
     for (int y = first; y <= last; ++y) {
         const double yc = y + 0.5;
@@ -155,9 +217,9 @@ void Canvas::fill_interior(int count, const int* points, std::uint32_t rgb) {
         std::sort(xs.begin(), xs.end());
         // Pixels whose centre x + 0.5 lies in [left, right).
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-            const int from = clamp_to_int(std::ceil(xs[k] - 0.5));
-            const int to = clamp_to_int(std::ceil(xs[k + 1] - 0.5) - 1);
-            fill_span(y, from, to, rgb);
+            const int from = std::max(clamp_to_int(std::ceil(xs[k] - 0.5)), 0);
+            const int to = std::min(clamp_to_int(std::ceil(xs[k + 1] - 0.5) - 1), area_.width - 1);
+            if (from <= to) fill_logical(from, y, to, y, rgb, false);
         }
     }
 }
@@ -171,14 +233,48 @@ void Canvas::fill_poly(int count, const int* points, std::uint32_t fill, std::ui
             x1 = std::min(x1, points[2 * i]), x2 = std::max(x2, points[2 * i]);
             y1 = std::min(y1, points[2 * i + 1]), y2 = std::max(y2, points[2 * i + 1]);
         }
-        const std::int64_t w = std::int64_t{x2} - x1 + 1, h = std::int64_t{y2} - y1 + 1;
-        touch(x1, y1, static_cast<int>(std::min<std::int64_t>(w, 2147483647)),
-              static_cast<int>(std::min<std::int64_t>(h, 2147483647)));
+        touch(to_screen(x1, y1, std::int64_t{x2} - x1 + 1, std::int64_t{y2} - y1 + 1));
     }
+    // The outline is part of the quad, not a line of its own.
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
-        line(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], outline);
+        stroke(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], outline, false);
     }
+}
+
+Canvas::Span Canvas::text_span(int x, int y, int w, int h) const {
+    // The box on the area, in logical pixels.
+    const int x1 = std::max(x, 0), y1 = std::max(y, 0);
+    const int x2 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, area_.width)) - 1;
+    const int y2 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, area_.height)) - 1;
+    const Span box{x1, y1, x2, y2};
+    if (!any_marks_ || w <= 0 || h <= 0 || x1 > x2 || y1 > y2) return box;
+    if (!any_marked(x1, y1, x2, y2)) return box;
+    // From the centre outwards along its row and column, up to the nearest
+    // line pixels: for a board digit, exactly the inside of its cell.
+    const int cx = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x} + w / 2, x1, x2));
+    const int cy = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} + h / 2, y1, y2));
+    if (marked(cx, cy)) return {0, 0, -1, -1};  // a text on a line has no inside to keep to
+    int l = cx, r = cx, t = cy, b = cy;
+    while (l > x1 && !marked(l - 1, cy)) --l;
+    while (r < x2 && !marked(r + 1, cy)) ++r;
+    while (t > y1 && !marked(cx, t - 1)) --t;
+    while (b < y2 && !marked(cx, b + 1)) ++b;
+    return {l, t, r, b};
+}
+
+Rect Canvas::text_clip(int x, int y, int w, int h) const {
+    if (!attached()) return {};
+    const Span s = text_span(x, y, w, h);
+    return to_screen(s.x1, s.y1, std::int64_t{s.x2} - s.x1 + 1, std::int64_t{s.y2} - s.y1 + 1);
+}
+
+void Canvas::text_painted(int x, int y, int w, int h) {
+    if (!attached()) return;
+    const Span s = text_span(x, y, w, h);
+    if (s.x1 > s.x2 || s.y1 > s.y2) return;
+    set_marks(s.x1, s.y1, s.x2, s.y2, false);
+    touch(to_screen(s.x1, s.y1, std::int64_t{s.x2} - s.x1 + 1, std::int64_t{s.y2} - s.y1 + 1));
 }
 
 }  // namespace gfx

@@ -18,6 +18,42 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;  // w, h > 0 for a non-empty rectangle
 };
 
+// The factor s = num / den between the game's logical pixels and the
+// screen's: logical pixel x covers screen pixels floor(x s) to
+// floor((x + 1) s) - 1, so neighbouring pixels tile without gaps or overlaps.
+struct Scale {
+    int num = 1;
+    int den = 1;
+
+    bool unit() const { return num == den; }
+    double factor() const { return static_cast<double>(num) / den; }
+    // floor(x s) and floor(x / s), kept inside int.
+    int to_screen(std::int64_t x) const { return clamp(floor_div(x * num, den)); }
+    int to_logical(std::int64_t x) const { return clamp(floor_div(x * den, num)); }
+    // The logical pixel whose screen pixels include screen pixel x: the
+    // largest with floor(logical s) <= x, that is ceil((x + 1) / s) - 1. At
+    // whole factors this is floor(x / s); at others floor(x / s) can name
+    // the pixel before the one drawn there, or one that covers no pixel.
+    int logical_at(std::int64_t x) const { return clamp(-floor_div(-(x + 1) * den, num) - 1); }
+    bool operator==(const Scale&) const = default;
+
+private:
+    static std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+        const std::int64_t q = a / b;
+        return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+    }
+    static int clamp(std::int64_t v) {
+        return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    }
+};
+
+// The factor for a screen of width x height: on screens of 768 rows or more,
+// floor(4 H / 1080) / 4 and at least 1 (1.25 at 1440 rows, 1.5 at 1800, 2 at
+// 2160); below 768 rows H / 768, so the logical area stays 768 rows high.
+Scale scale_for_screen(int width, int height);
+// The logical area of a screen of `screen` pixels at `scale`: floor(size / s).
+Size logical_size(Size screen, Scale scale);
+
 // Pixels the layer draws into: 0x00RRGGBB, row by row, `pitch` pixels a row.
 struct PixelBuffer {
     std::uint32_t* pixels = nullptr;
@@ -38,15 +74,18 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // The drawing area a full-screen window would have (after any HiDPI
-    // scaling); valid before open().
+    // The logical drawing area a full-screen window would have (the screen
+    // divided by scale()); valid before open().
     virtual Size screen_size() = 0;
-    // Opens the window with a drawing area of width x height and returns the
-    // pixel buffer to draw into; it stays valid until close(). On failure the
-    // back end reports it on the console and ends the process with code 1.
+    // Opens the window with a logical drawing area of width x height and
+    // returns the screen pixels to draw into (at least the area times
+    // scale()); they stay valid until close(). On failure the back end
+    // reports it on the console and ends the process with code 1.
     virtual PixelBuffer open(int width, int height, const char* title) = 0;
+    // Screen pixels per logical pixel; valid after screen_size() or open().
+    virtual Scale scale() { return {}; }
     virtual void close() = 0;
-    // Shows the changed rectangles of the pixel buffer.
+    // Shows the changed rectangles (in screen pixels) of the pixel buffer.
     virtual void present(const Rect* rects, int count) = 0;
     // Takes in pending events. With `wait` (the game has seen everything so
     // far), hands the next change of input to `input`, blocking until one

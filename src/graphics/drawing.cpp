@@ -27,8 +27,10 @@ int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     gfx::Layer& l = layer();
     if (l.display == nullptr) return 0;
     if (l.open) closegraph(-2);
-    l.canvas.attach(l.display->open(std::max(width, 1), std::max(height, 1),
-                                    title != nullptr ? title : ""));
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const gfx::PixelBuffer screen = l.display->open(width, height, title != nullptr ? title : "");
+    l.canvas.attach(screen, l.display->scale(), {width, height});
     l.open = true;
     l.color = WHITE;
     l.bkcolor = BLACK;
@@ -86,7 +88,10 @@ void outtextxy(int x, int y, const char* text) {
     if (!l.open) return;
     gfx::TextRenderer& renderer = gfx::current_text();
     const std::string_view s = view(text);
-    renderer.draw(l.canvas.buffer(), x, y, l.font, l.charsize, s, gfx::color_rgb(l.color),
-                  gfx::color_rgb(l.bkcolor));
-    l.canvas.touch(x, y, renderer.width(l.font, l.charsize, s), renderer.height(l.font, l.charsize));
+    const int w = renderer.width(l.font, l.charsize, s), h = renderer.height(l.font, l.charsize);
+    const gfx::Rect clip = l.canvas.text_clip(x, y, w, h);
+    if (clip.w <= 0 || clip.h <= 0) return;
+    renderer.draw(l.canvas.buffer(), l.canvas.scale(), clip, x, y, l.font, l.charsize, s,
+                  gfx::color_rgb(l.color), gfx::color_rgb(l.bkcolor));
+    l.canvas.text_painted(x, y, w, h);
 }

@@ -1,5 +1,6 @@
 // The game's text: the two DejaVu faces built into the executable, rendered
-// with FreeType into anti-aliased glyph bitmaps that are kept for reuse.
+// with FreeType into anti-aliased glyph bitmaps that are kept for reuse. Text
+// is measured at its logical size and drawn at the screen's: s times larger.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -53,23 +54,28 @@ constexpr std::array<SizeMetrics, kSizeCount> kSizes = {{
 int size_index(int size) { return std::clamp(size, kMinSize, kMaxSize) - kMinSize; }
 
 // A rendered glyph: its coverage bitmap placed relative to the pen position
-// on the baseline's row of the box.
+// on the baseline.
 struct Glyph {
     bool ready = false;
     int advance = 0;  // whole pixels
     int left = 0;     // bitmap's left, from the pen
-    int top = 0;      // bitmap's top, from the box's top
+    int rise = 0;     // bitmap's top, above the baseline
     int width = 0;
     int rows = 0;
     std::vector<std::uint8_t> coverage;  // width x rows, 0-255
 };
 
+// Glyphs are kept at two scales: the logical one, whose advances are the
+// text's measurements, and the screen's, which is drawn.
+enum Slot { logical_slot, screen_slot, slot_count };
+
 struct Face {
     const unsigned char* data;
     const unsigned char* data_end;
     FT_Face face = nullptr;
-    std::array<FT_Size, kSizeCount> sizes{};
-    std::array<std::array<Glyph, 256>, kSizeCount> glyphs;  // by size, then byte
+    std::array<std::array<FT_Size, kSizeCount>, slot_count> sizes{};
+    // By slot, size, then byte.
+    std::array<std::array<std::array<Glyph, 256>, kSizeCount>, slot_count> glyphs;
 };
 
 [[noreturn]] void fail(const char* what, FT_Error error) {
@@ -107,23 +113,19 @@ public:
         Face& f = face(font);
         int s = size_index(size);
         int total = 0;
-        for (char c : text) total += glyph(f, s, static_cast<unsigned char>(c)).advance;
+        for (char c : text) total += glyph(f, logical_slot, s, static_cast<unsigned char>(c)).advance;
         return total;
     }
 
     int height(int /*font*/, int size) override { return kSizes[size_index(size)].height; }
 
-    void draw(PixelBuffer& target, int x, int y, int font, int size, std::string_view text,
-              std::uint32_t fg, std::uint32_t bg) override {
+    void draw(PixelBuffer& target, Scale scale, const Rect& clip, int x, int y, int font, int size,
+              std::string_view text, std::uint32_t fg, std::uint32_t bg) override {
         Face& f = face(font);
-        int s = size_index(size);
-        // The box, clipped to the target; 64-bit so no position can overflow.
-        std::int64_t box_right = std::int64_t{x} + width(font, size, text);
-        std::int64_t box_bottom = std::int64_t{y} + kSizes[s].height;
-        int x0 = std::max(x, 0);
-        int y0 = std::max(y, 0);
-        int x1 = static_cast<int>(std::min<std::int64_t>(box_right, target.width));
-        int y1 = static_cast<int>(std::min<std::int64_t>(box_bottom, target.height));
+        const int s = size_index(size);
+        const int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+        const int x1 = std::min(clip.x + clip.w, target.width);
+        const int y1 = std::min(clip.y + clip.h, target.height);
         if (target.pixels == nullptr || x0 >= x1 || y0 >= y1) return;
 
         for (int row = y0; row < y1; ++row) {
@@ -131,11 +133,17 @@ public:
             std::fill(p + x0, p + x1, bg);
         }
 
+        const Slot slot = scale.unit() ? logical_slot : screen_slot;
+        if (slot == screen_slot) use_screen_scale(scale);
+        // Each letter stands where the logical layout puts it, so the text
+        // keeps its measured width at every scale.
+        const std::int64_t baseline = scale.to_screen(std::int64_t{y} + kSizes[s].baseline);
         std::int64_t pen = x;
         for (char c : text) {
-            const Glyph& g = glyph(f, s, static_cast<unsigned char>(c));
-            paint(target, g, pen + g.left, std::int64_t{y} + g.top, x0, y0, x1, y1, fg);
-            pen += g.advance;
+            const auto byte = static_cast<unsigned char>(c);
+            const Glyph& g = glyph(f, slot, s, byte);
+            paint(target, g, scale.to_screen(pen) + g.left, baseline - g.rise, x0, y0, x1, y1, fg);
+            pen += glyph(f, logical_slot, s, byte).advance;
         }
     }
 
@@ -172,28 +180,54 @@ private:
         error = FT_New_Memory_Face(library_, f.data, static_cast<FT_Long>(f.data_end - f.data), 0,
                                    &f.face);
         if (error != 0) fail("cannot read the built-in font", error);
-        for (int s = 0; s < kSizeCount; ++s) {
-            if ((error = FT_New_Size(f.face, &f.sizes[s])) != 0 ||
-                (error = FT_Activate_Size(f.sizes[s])) != 0 ||
-                (error = FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(kSizes[s].pixels_per_em))) != 0)
-                fail("cannot size the built-in font", error);
-        }
+        for (int slot = 0; slot < slot_count; ++slot)
+            for (int s = 0; s < kSizeCount; ++s)
+                if ((error = FT_New_Size(f.face, &f.sizes[slot][s])) != 0)
+                    fail("cannot size the built-in font", error);
+        set_sizes(f, logical_slot, Scale{});
+        set_sizes(f, screen_slot, screen_scale_);
         return f;
     }
 
-    static const Glyph& glyph(Face& f, int s, unsigned char byte) {
-        Glyph& g = f.glyphs[s][byte];
+    // Sizes the slot's glyphs at `scale` times their logical em size.
+    static void set_sizes(Face& f, Slot slot, Scale scale) {
+        for (int s = 0; s < kSizeCount; ++s) {
+            const std::int64_t em64 =
+                (std::int64_t{kSizes[s].pixels_per_em} * 64 * scale.num + scale.den / 2) / scale.den;
+            FT_Error error = 0;
+            if ((error = FT_Activate_Size(f.sizes[slot][s])) != 0 ||
+                (error = FT_Set_Char_Size(f.face, 0, static_cast<FT_F26Dot6>(std::max<std::int64_t>(em64, 64)),
+                                          72, 72)) != 0)
+                fail("cannot size the built-in font", error);
+        }
+    }
+
+    // The screen's glyphs are made again when the scale changes (a window
+    // on another screen), which is rare.
+    void use_screen_scale(Scale scale) {
+        if (scale == screen_scale_) return;
+        screen_scale_ = scale;
+        for (Face& f : faces_) {
+            if (f.face == nullptr) continue;
+            set_sizes(f, screen_slot, scale);
+            for (auto& size : f.glyphs[screen_slot])
+                for (Glyph& g : size) g = Glyph{};
+        }
+    }
+
+    static const Glyph& glyph(Face& f, Slot slot, int s, unsigned char byte) {
+        Glyph& g = f.glyphs[slot][s][byte];
         if (g.ready) return g;
         g.ready = true;
         FT_UInt index = FT_Get_Char_Index(f.face, cp1250_to_unicode(byte));
-        if (FT_Activate_Size(f.sizes[s]) != 0 || FT_Load_Glyph(f.face, index, FT_LOAD_DEFAULT) != 0 ||
+        if (FT_Activate_Size(f.sizes[slot][s]) != 0 || FT_Load_Glyph(f.face, index, FT_LOAD_DEFAULT) != 0 ||
             FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             return g;  // nothing to show and no width: never happens with these faces
-        const FT_GlyphSlot slot = f.face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        g.left = slot->bitmap_left;
-        g.top = kSizes[s].baseline - slot->bitmap_top;
+        const FT_GlyphSlot glyph_slot = f.face->glyph;
+        const FT_Bitmap& bitmap = glyph_slot->bitmap;
+        g.advance = static_cast<int>((glyph_slot->advance.x + 32) >> 6);
+        g.left = glyph_slot->bitmap_left;
+        g.rise = glyph_slot->bitmap_top;
         g.width = static_cast<int>(bitmap.width);
         g.rows = static_cast<int>(bitmap.rows);
         g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.rows));
@@ -208,6 +242,7 @@ private:
 
     FT_Library library_ = nullptr;
     std::array<Face, 2> faces_;
+    Scale screen_scale_;  // of the screen slot's glyphs
 };
 
 }  // namespace

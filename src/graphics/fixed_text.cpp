@@ -22,13 +22,15 @@ namespace gfx {
 
 namespace {
 
-// Fills [x1, x2) x [y1, y2), clipped to the target.
-void fill(PixelBuffer& target, int x1, int y1, int x2, int y2, std::uint32_t rgb) {
-    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
-    x2 = std::min(x2, target.width), y2 = std::min(y2, target.height);
-    for (int y = y1; y < y2; ++y) {
+// Fills the screen pixels of logical [x1, x2) x [y1, y2) that lie in `clip`.
+void fill(PixelBuffer& target, Scale scale, const Rect& clip, long long x1, long long y1,
+          long long x2, long long y2, std::uint32_t rgb) {
+    const int sx1 = std::max(scale.to_screen(x1), clip.x), sy1 = std::max(scale.to_screen(y1), clip.y);
+    const int sx2 = std::min(scale.to_screen(x2), clip.x + clip.w);
+    const int sy2 = std::min(scale.to_screen(y2), clip.y + clip.h);
+    for (int y = sy1; y < sy2; ++y) {
         std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch;
-        std::fill(row + x1, row + std::max(x1, x2), rgb);
+        std::fill(row + sx1, row + std::max(sx1, sx2), rgb);
     }
 }
 
@@ -40,21 +42,20 @@ public:
     }
     int height(int, int size) override { return headless::fixed_text_height(size); }
 
-    void draw(PixelBuffer& target, int x, int y, int font, int size, std::string_view text,
-              std::uint32_t fg, std::uint32_t bg) override {
-        if (target.pixels == nullptr) return;
+    void draw(PixelBuffer& target, Scale scale, const Rect& clip, int x, int y, int font, int size,
+              std::string_view text, std::uint32_t fg, std::uint32_t bg) override {
+        if (target.pixels == nullptr || clip.w <= 0 || clip.h <= 0) return;
         const int cw = headless::fixed_char_width(size), h = height(font, size);
-        // Whole box in 64 bits first: a text far off the canvas must not wrap.
+        // In 64 bits: a text far off the canvas must not wrap.
         const long long right = static_cast<long long>(x) + width(font, size, text);
-        if (right <= 0 || x >= target.width || y >= target.height || static_cast<long long>(y) + h <= 0)
-            return;
-        fill(target, x, y, static_cast<int>(std::min<long long>(right, target.width)), y + h, bg);
+        fill(target, scale, clip, x, y, right, static_cast<long long>(y) + h, bg);
+        const long long clip_right = scale.to_logical(std::int64_t{clip.x} + clip.w) + 1;
         for (std::size_t k = 0; k < text.size(); ++k) {
             const long long left = static_cast<long long>(x) + static_cast<long long>(k) * cw;
-            if (left >= target.width) break;
+            if (left >= clip_right) break;
             if (text[k] == ' ' || left + cw <= 0) continue;
-            const int l = static_cast<int>(std::max<long long>(left, -cw));
-            fill(target, l + 1, y + 1, l + cw - 1, y + h - 1, fg);
+            fill(target, scale, clip, left + 1, static_cast<long long>(y) + 1, left + cw - 1,
+                 static_cast<long long>(y) + h - 1, fg);
         }
     }
 };

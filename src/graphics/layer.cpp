@@ -1,6 +1,8 @@
 // The graphics layer's state, its back end and text renderer, and presenting.
 #include "graphics/layer.h"
 
+#include <algorithm>
+
 namespace gfx {
 
 Layer& layer() {
@@ -52,6 +54,22 @@ TextRenderer* use_text(TextRenderer* renderer) {
     TextRenderer* previous = &current_text();
     l.text = renderer;
     return previous;
+}
+
+}  // namespace gfx
+
+namespace gfx {
+
+void TextRenderer::draw(PixelBuffer& target, int x, int y, int font, int size, std::string_view text,
+                        std::uint32_t fg, std::uint32_t bg) {
+    // In 64 bits: a box far off the target must not wrap.
+    const std::int64_t x1 = std::max<std::int64_t>(x, 0), y1 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x2 = std::min<std::int64_t>(std::int64_t{x} + width(font, size, text), target.width);
+    const std::int64_t y2 = std::min<std::int64_t>(std::int64_t{y} + height(font, size), target.height);
+    if (x1 >= x2 || y1 >= y2) return;
+    const Rect clip{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+                    static_cast<int>(y2 - y1)};
+    draw(target, Scale{}, clip, x, y, font, size, text, fg, bg);
 }
 
 }  // namespace gfx

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "graphics/display.h"
+
 namespace headless {
 
 struct ScriptEnded : std::runtime_error {
@@ -40,12 +42,16 @@ struct Options {
     bool open_window = true;          // open a window of the canvas size at once
     std::int64_t start_seconds = 1'000'000;  // calendar clock at the start
     std::uint32_t seed = 12345;        // the game's random generator
+    // Screen pixels per logical pixel: the session's size is the logical
+    // area the game sees, its pixels are the screen's (gfx::scale_for_screen
+    // gives the factor a real screen gets).
+    gfx::Scale scale{};
 };
 
 class Session {
 public:
-    // Installs the headless display at width x height (the screen size the game
-    // sees), the virtual clock and the fixed seed; the destructor puts the
+    // Installs the headless display with a logical area of width x height
+    // (the screen size the game sees) at options.scale, the virtual clock and the fixed seed; the destructor puts the
     // previous display, clock and font back.
     Session(int width, int height, Options options = {});
     ~Session();
@@ -65,9 +71,10 @@ public:
     // would: the handler's note and wake-up, answered by the next query.
     Session& signal(int number);
 
-    // ---- Reading the screen ----
+    // ---- Reading the screen (in screen pixels) ----
     int width() const;
     int height() const;
+    gfx::Scale scale() const;
     std::uint32_t pixel(int x, int y) const;  // 0x00RRGGBB
     // True when every pixel of the closed rectangle [x1..x2] x [y1..y2] is `rgb`.
     bool all(int x1, int y1, int x2, int y2, std::uint32_t rgb) const;

@@ -8,16 +8,18 @@
 
 namespace headless {
 
-HeadlessDisplay::HeadlessDisplay(int width, int height)
+HeadlessDisplay::HeadlessDisplay(int width, int height, gfx::Scale scale)
     : screen_{width, height},
-      width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
+      scale_(scale),
+      width_(std::max(scale.to_screen(width), 1)),
+      height_(std::max(scale.to_screen(height), 1)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
 gfx::PixelBuffer HeadlessDisplay::open(int width, int height, const char*) {
-    width_ = width;
-    height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    // The screen pixels that the logical area covers.
+    width_ = std::max(scale_.to_screen(width), 1);
+    height_ = std::max(scale_.to_screen(height), 1);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     open_ = true;
     return {pixels_.data(), width_, height_, width_};
 }

@@ -24,9 +24,11 @@ struct Step {
 
 class HeadlessDisplay final : public gfx::Display {
 public:
-    HeadlessDisplay(int width, int height);
+    // A screen whose logical area is width x height, drawn at `scale`.
+    HeadlessDisplay(int width, int height, gfx::Scale scale = {});
 
     gfx::Size screen_size() override { return screen_; }
+    gfx::Scale scale() override { return scale_; }
     gfx::PixelBuffer open(int width, int height, const char* title) override;
     void close() override { open_ = false; }
     void present(const gfx::Rect*, int) override {}  // the tests read the buffer itself
@@ -41,12 +43,13 @@ public:
 
     std::int64_t now() const { return start_seconds + seconds_passed + delayed_ms / 1000; }
     bool is_open() const { return open_; }
-    int width() const { return width_; }
+    int width() const { return width_; }  // of the screen pixels
     int height() const { return height_; }
     const std::uint32_t* pixels() const { return pixels_.data(); }
 
 private:
     gfx::Size screen_;
+    gfx::Scale scale_;
     int width_, height_;
     std::vector<std::uint32_t> pixels_;
     bool open_ = false;

@@ -13,7 +13,7 @@
 namespace headless {
 
 struct Session::Impl {
-    Impl(int width, int height) : display(width, height) {}
+    Impl(int width, int height, gfx::Scale scale) : display(width, height, scale) {}
     HeadlessDisplay display;
     gfx::Display* previous_display = nullptr;
     gfx::TextRenderer* previous_text = nullptr;
@@ -26,7 +26,7 @@ struct Session::Impl {
 };
 
 Session::Session(int width, int height, Options options)
-    : impl_(std::make_unique<Impl>(width, height)) {
+    : impl_(std::make_unique<Impl>(width, height, options.scale)) {
     HeadlessDisplay& d = impl_->display;
     d.start_seconds = options.start_seconds;
     impl_->previous_display = gfx::use_display(&d);
@@ -94,6 +94,7 @@ Session& Session::signal(int number) {
 
 int Session::width() const { return impl_->display.width(); }
 int Session::height() const { return impl_->display.height(); }
+gfx::Scale Session::scale() const { return impl_->display.scale(); }
 
 std::uint32_t Session::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height())

@@ -1,5 +1,5 @@
-// Copies changed parts of the drawing area into an SDL window surface,
-// scaled up by an integer factor and converted to the surface's format.
+// Copies changed parts of the drawing, already at the screen's resolution,
+// into an SDL window surface of another pixel format.
 #pragma once
 
 #include <SDL.h>
@@ -10,13 +10,11 @@
 
 namespace gfx::sdl {
 
-// The part of `surface` that `rect` of the drawing area covers at `factor`
-// (empty when nothing of it lies on the surface).
-SDL_Rect scaled_rect(const Rect& rect, int factor, const SDL_Surface& surface);
+// The part of `rect` that lies on `surface` (empty when none does).
+SDL_Rect on_surface(const Rect& rect, const SDL_Surface& surface);
 
-// Copies `rect` of `area` into `surface`, each pixel a factor x factor block.
-// `row` is scratch space kept between calls.
-void copy_scaled(const PixelBuffer& area, const Rect& rect, int factor,
-                 SDL_Surface& surface, std::vector<std::uint32_t>& row);
+// Copies `rect` of `pixels` into the same place of `surface`, converted to
+// its format.
+void copy_converted(const PixelBuffer& pixels, const Rect& rect, SDL_Surface& surface);
 
 }  // namespace gfx::sdl

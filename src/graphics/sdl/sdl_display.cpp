@@ -1,5 +1,6 @@
-// The game's window: an SDL2 window whose framebuffer shows the drawing area,
-// and the keyboard and mouse events that feed the input state.
+// The game's window: an SDL2 window whose framebuffer the layer draws into at
+// the screen's resolution, and the keyboard and mouse events that feed the
+// input state.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -23,11 +23,6 @@
 namespace gfx {
 namespace {
 
-// Screens this tall or taller are HiDPI: the drawing area is the screen
-// divided by a whole factor, so the game's pixel layouts keep their size.
-constexpr int hidpi_height = 2160;
-constexpr int base_height = 1080;
-
 class SdlDisplay final : public Display {
 public:
     ~SdlDisplay() override { close(); }
@@ -38,9 +33,11 @@ public:
         if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
             fail();
         }
-        factor_ = mode.h >= hidpi_height ? mode.h / base_height : 1;
-        return {mode.w / factor_, mode.h / factor_};
+        scale_ = scale_for_screen(mode.w, mode.h);
+        return logical_size({mode.w, mode.h}, scale_);
     }
+
+    Scale scale() override { return scale_; }
 
     PixelBuffer open(int width, int height, const char* title) override {
         const Size screen = screen_size();
@@ -52,19 +49,19 @@ public:
         if (surface_ == nullptr) {
             fail();
         }
-        direct_ = factor_ == 1 && surface_->format->format == SDL_PIXELFORMAT_XRGB8888 &&
-                  surface_->w == width && surface_->h == height && surface_->pitch % 4 == 0;
+        // The screen pixels the logical area covers.
+        const int pixels_w = scale_.to_screen(width), pixels_h = scale_.to_screen(height);
+        direct_ = surface_->format->format == SDL_PIXELFORMAT_XRGB8888 && surface_->w >= pixels_w &&
+                  surface_->h >= pixels_h && surface_->pitch % 4 == 0;
         if (direct_) {
-            // The layer draws straight into the window's framebuffer.
-            buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), width, height,
+            // The layer draws straight into the window's framebuffer, at
+            // every scale: there is no second copy of the picture.
+            buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                        surface_->pitch / 4};
-            for (int y = 0; y < height; ++y) {
-                std::memset(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch, 0,
-                            static_cast<std::size_t>(width) * 4);
-            }
         } else {
-            own_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-            buffer_ = {own_.data(), width, height, width};
+            // A framebuffer of another pixel format: drawn here, converted there.
+            own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
+            buffer_ = {own_.data(), pixels_w, pixels_h, pixels_w};
         }
         SDL_StartTextInput();
         SDL_SysWMinfo info;
@@ -73,7 +70,8 @@ public:
             x_ = info.info.x11.display;
             stop_raw_pointer_events();
         }
-        present_all();
+        // The layer clears the framebuffer and shows it at once: clearing
+        // and showing it here too cost a pass over 33 MB at 3840x2160.
         return buffer_;
     }
 
@@ -104,9 +102,9 @@ public:
         rects_.clear();
         for (int i = 0; i < count; ++i) {
             if (!direct_) {
-                sdl::copy_scaled(buffer_, rects[i], factor_, *surface_, row_);
+                sdl::copy_converted(buffer_, rects[i], *surface_);
             }
-            const SDL_Rect out = sdl::scaled_rect(clip(rects[i]), factor_, *surface_);
+            const SDL_Rect out = sdl::on_surface(clip(rects[i]), *surface_);
             if (out.w > 0 && out.h > 0) {
                 rects_.push_back(out);
             }
@@ -203,7 +201,7 @@ private:
             }
         } else {
             window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                      area_.width * factor_, area_.height * factor_, 0);
+                                      scale_.to_screen(area_.width), scale_.to_screen(area_.height), 0);
         }
         if (window == nullptr) {
             fail();
@@ -252,18 +250,23 @@ private:
         XFree(masks);
     }
 
+    // The part of a rectangle of screen pixels that lies on the drawing.
     Rect clip(const Rect& rect) const {
         const int x1 = rect.x > 0 ? rect.x : 0;
         const int y1 = rect.y > 0 ? rect.y : 0;
-        const int x2 = rect.x + rect.w < area_.width ? rect.x + rect.w : area_.width;
-        const int y2 = rect.y + rect.h < area_.height ? rect.y + rect.h : area_.height;
+        const int x2 = rect.x + rect.w < buffer_.width ? rect.x + rect.w : buffer_.width;
+        const int y2 = rect.y + rect.h < buffer_.height ? rect.y + rect.h : buffer_.height;
         return {x1, y1, x2 - x1, y2 - y1};
     }
 
     void present_all() {
-        const Rect all{0, 0, area_.width, area_.height};
+        const Rect all{0, 0, buffer_.width, buffer_.height};
         present(&all, 1);
     }
+
+    // A pointer coordinate in screen pixels as the game's logical pixel: the
+    // one drawn at that screen pixel (floor(screen / s) at whole factors).
+    int to_logical(int screen) const { return scale_.logical_at(screen); }
 
     // Handles every pending event: window events at once, input into the
     // queue the game is handed its changes from.
@@ -325,12 +328,6 @@ private:
         present_all();
     }
 
-    // The drawing-area pixel under a window pixel.
-    struct Point {
-        int x, y;
-    };
-    Point pointer(int window_x, int window_y) const { return {window_x / factor_, window_y / factor_}; }
-
     void handle(const SDL_Event& event) {
         switch (event.type) {
         case SDL_QUIT:
@@ -360,14 +357,12 @@ private:
             return;
         }
         case SDL_MOUSEMOTION: {
-            const Point at = pointer(event.motion.x, event.motion.y);
-            queue_.push_move(at.x, at.y);
+            queue_.push_move(to_logical(event.motion.x), to_logical(event.motion.y));
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                const Point at = pointer(event.button.x, event.button.y);
-                queue_.push_press(at.x, at.y);
+                queue_.push_press(to_logical(event.button.x), to_logical(event.button.y));
             }
             return;
         default:
@@ -376,7 +371,7 @@ private:
     }
 
     bool video_ = false;
-    int factor_ = 1;
+    Scale scale_;
     Size area_;
     bool full_screen_ = false;
     std::string title_;
@@ -385,10 +380,9 @@ private:
     SDL_Window* retired_ = nullptr;  // kept only for its framebuffer (resized())
     SDL_Surface* surface_ = nullptr;
     bool direct_ = false;             // the layer draws into surface_ itself
-    std::vector<std::uint32_t> own_;  // the drawing area when it does not
-    PixelBuffer buffer_;
+    std::vector<std::uint32_t> own_;  // the drawing when it does not
+    PixelBuffer buffer_;              // screen pixels
     std::vector<SDL_Rect> rects_;
-    std::vector<std::uint32_t> row_;
     sdl::KeyTranslator keys_;
     InputQueue queue_;  // input taken from SDL, not yet handed to the game
 };

@@ -213,7 +213,7 @@ TEST_F(WindowTest, ResizedWindowStillShowsTheGame) {
     EXPECT_TRUE(shows(screen(), box.x + 50, box.y + 50, second_marker));
 }
 
-TEST_F(WindowTest, HidpiScreenScalesTheDrawingAreaByAWholeFactor) {
+TEST_F(WindowTest, HidpiScreenDrawsTheLogicalAreaAtTwiceItsSize) {
     // A private Xvfb, on a display number it picks itself.
     xtest::XServer server(3840, 2160);
     if (server.name().empty()) XTEST_UNAVAILABLE("no private Xvfb could be started");
