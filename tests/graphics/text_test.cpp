@@ -283,11 +283,10 @@ TEST(Cp1250, SamplesOfTheGamesLettersAndTheCodePage) {
     }
 }
 
-// The whole upper half against the C library's own converter, where the
-// system has it.
+// The whole upper half against the C library's own converter.
 TEST(Cp1250, UpperHalfMatchesTheSystemConverter) {
     iconv_t cd = iconv_open("UTF-32LE", "CP1250");
-    if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP1250 converter on this system";
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "no CP1250 converter on this system";
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
         char in = static_cast<char>(byte);
         unsigned char out[4] = {};

@@ -172,7 +172,7 @@ TEST_F(WindowTest, PointerMovingElsewhereDoesNotWakeTheWindow) {
     const auto box = screen().box_of(*probe.window);
     const int left = box.x + box.w + 10 < screen().width() - 10 ? box.x + box.w + 10 : 10;
     const int right = left == 10 ? box.x - 10 : screen().width() - 10;
-    if (right - left < 20) GTEST_SKIP() << "no room beside the window";
+    ASSERT_GE(right - left, 20) << "no room beside the window";
     // The pointer leaves the window first: that one event is the window's.
     // The moves go through XTest, as a mouse's do, raw events and all.
     screen().move(left, box.y);
