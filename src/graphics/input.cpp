@@ -17,6 +17,15 @@ using gfx::Query;
 
 namespace {
 
+// A quit signal is answered once the game has taken the keys that reached
+// the window before it, so a digit typed just before a logout is stored.
+void answer_quit_signal_after_keys() {
+    gfx::Layer& l = layer();
+    if (!l.input.keys.empty()) return;
+    if (l.display != nullptr && l.display->input_pending(l.input)) return;
+    gfx::answer_quit_signal();
+}
+
 void pump(bool wait) {
     gfx::Layer& l = layer();
     const std::size_t keys = l.input.keys.size();
@@ -24,8 +33,8 @@ void pump(bool wait) {
     const bool press = l.input.left_press;
     l.display->pump(l.input, wait);
     // A quit signal that came meanwhile is answered here, on the main
-    // thread, before the game acts on any input.
-    gfx::answer_quit_signal();
+    // thread, once the game has acted on the keys that came before it.
+    answer_quit_signal_after_keys();
     // A wait returns only once an event has arrived, even one that changes
     // nothing visible (a move to where the pointer already is): the game's
     // next queries must see it as new rather than wait a second time.
@@ -36,7 +45,7 @@ void pump(bool wait) {
 
 // Shows the drawing and takes in what is pending; false without a back end.
 bool prepare() {
-    gfx::answer_quit_signal();
+    answer_quit_signal_after_keys();
     if (layer().display == nullptr) return false;
     gfx::present_changes();
     pump(false);
@@ -103,5 +112,5 @@ void clearmouseclick(int kind) {
 void delay(int milliseconds) {
     gfx::present_changes();
     if (layer().display != nullptr) layer().display->sleep_ms(milliseconds);
-    gfx::answer_quit_signal();
+    answer_quit_signal_after_keys();
 }

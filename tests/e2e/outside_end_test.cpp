@@ -60,6 +60,22 @@ TEST_P(QuitSignalTest, SavesTheBoardAndEndsAsTheSignalAsks) {
     EXPECT_EQ(game.process().err(), "");
 }
 
+// The digit reaches the game's connection and the signal follows at once, as
+// when the player types and logs out: what was typed before the signal counts.
+TEST_P(QuitSignalTest, ADigitTypedJustBeforeTheSignalIsSaved) {
+    const SignalCase c = std::get<1>(GetParam());
+    dir().write_known_library();
+    Game game(screen(), dir(), "Ana");
+    ASSERT_TRUE(game.window()) << game.process().out() << game.process().err();
+    ASSERT_TRUE(game.deal(1)) << game.trouble();
+    ASSERT_TRUE(game.board()) << game.trouble();
+
+    game.press("4");  // returns once the X server has sent the key on
+    game.process().kill_now(c.signal);
+    EXPECT_EQ(game.process().exit_code(5s), 128 + c.signal) << game.process().err();
+    expect_typed_board_saved(dir());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Signals, QuitSignalTest,
     ::testing::Combine(::testing::Values(ScreenSize{1024, 768}),

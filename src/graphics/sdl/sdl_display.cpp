@@ -300,7 +300,11 @@ private:
             pollfd wake[2] = {{ConnectionNumber(x_), POLLIN, 0}, {gfx::quit_signal_fd(), POLLIN, 0}};
             poll(wake, 2, -1);
         }
-        gfx::answer_quit_signal();
+        // Events that came before a signal are taken first; the layer
+        // answers it once the game has had them.
+        if (XPending(x_) == 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+            gfx::answer_quit_signal();
+        }
     }
 
     // The window changed size, so SDL may have dropped its framebuffer.
