@@ -120,20 +120,24 @@ public:
     // time, the next only when the game has seen the last and would wait.
     // Events that come together (a move and a press in one batch) are then
     // seen in their order, each by the polling pass it belongs to.
+    // A look without a wait hands nothing over, so it takes only the events
+    // already read from the X connection: the game looks a dozen times or
+    // more for each event that comes, and a read of the connection for each
+    // look was most of what a pointer move cost. The wait reads it.
     void pump(InputState& input, bool wait) override {
-        take_events();
+        take_events(false);
         if (!wait) {
             return;
         }
         while (!queue_.pending(input)) {
             wait_for_event();
-            take_events();
+            take_events(true);
         }
         queue_.deliver(input);
     }
 
     bool input_pending(const InputState& input) override {
-        take_events();
+        take_events(true);
         return queue_.pending(input);
     }
 
@@ -269,12 +273,13 @@ private:
     int to_logical(int screen) const { return scale_.logical_at(screen); }
 
     // Handles every pending event: window events at once, input into the
-    // queue the game is handed its changes from.
-    void take_events() {
-        // The game asks many times for each event that comes; when the X
-        // connection has nothing new, this costs one system call instead of
-        // the dozen of SDL's own look.
-        if (x_ != nullptr && XEventsQueued(x_, QueuedAfterReading) == 0 &&
+    // queue the game is handed its changes from. With `read`, it first reads
+    // what has come on the X connection; without, it costs no system call
+    // when nothing was read before.
+    void take_events(bool read) {
+        // When the X connection has nothing new, this costs at most one
+        // system call instead of the dozen of SDL's own look.
+        if (x_ != nullptr && XEventsQueued(x_, read ? QueuedAfterReading : QueuedAlready) == 0 &&
             SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
             return;
         }
