@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,7 @@ public:
             // every scale: there is no second copy of the picture.
             buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                        surface_->pitch / 4};
+            map_in(surface_->pixels, static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
         } else {
             // A framebuffer of another pixel format: drawn here, converted there.
             own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
@@ -69,6 +72,12 @@ public:
         if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
             x_ = info.info.x11.display;
             stop_raw_pointer_events();
+            // The window's first exposure comes with its mapping: taken now,
+            // before anything is drawn, it costs nothing (the layer's first
+            // picture is shown whole) instead of showing 33 MB a second time
+            // at 3840x2160 once the title is up.
+            XSync(x_, False);
+            take_events(true);
         }
         // The layer clears the framebuffer and shows it at once: clearing
         // and showing it here too cost a pass over 33 MB at 3840x2160.
@@ -85,6 +94,7 @@ public:
             retired_ = nullptr;
         }
         surface_ = nullptr;
+        shown_ = false;
         x_ = nullptr;
         buffer_ = {};
         own_.clear();
@@ -97,6 +107,13 @@ public:
 
     void present(const Rect* rects, int count) override {
         if (window_ == nullptr || surface_ == nullptr) {
+            return;
+        }
+        if (!shown_) {
+            // The first picture is shown whole: the window showed nothing
+            // of its own before, and an exposure may have been passed over.
+            shown_ = true;
+            present_all();
             return;
         }
         rects_.clear();
@@ -229,6 +246,22 @@ private:
                         reinterpret_cast<const unsigned char*>(&full_screen), 1);
     }
 
+    // Gives the framebuffer its memory pages at once: the first pass over
+    // 33 MB of fresh shared memory at 3840x2160 otherwise takes a page fault
+    // for each 4 kB, a third of what it costs. Kernels without it (before
+    // 5.14) fault the pages in as they are drawn, as before.
+    static void map_in(void* pixels, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(pixels) & ~(page - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(pixels) + bytes;
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+        (void)pixels;
+        (void)bytes;
+#endif
+    }
+
     // SDL listens to the raw pointer events of the whole screen, for a
     // relative mouse mode the game never uses: every move of the mouse, over
     // any window, would wake the game. Its own window's events are enough.
@@ -345,7 +378,7 @@ private:
                 quit_now();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 resized();
-            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) {
                 present_all();
             }
             return;
@@ -384,6 +417,7 @@ private:
     ::Display* x_ = nullptr;  // SDL's X connection, when it runs on X
     SDL_Window* retired_ = nullptr;  // kept only for its framebuffer (resized())
     SDL_Surface* surface_ = nullptr;
+    bool shown_ = false;              // something was presented since open()
     bool direct_ = false;             // the layer draws into surface_ itself
     std::vector<std::uint32_t> own_;  // the drawing when it does not
     PixelBuffer buffer_;              // screen pixels
