@@ -6,8 +6,6 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include "graphics/display.h"
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
+#include "graphics/sdl/framebuffer_pages.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
 
@@ -60,7 +59,7 @@ public:
             // every scale: there is no second copy of the picture.
             buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                        surface_->pitch / 4};
-            map_in(surface_->pixels, static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
+            sdl::map_in_pages(surface_->pixels, static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
         } else {
             // A framebuffer of another pixel format: drawn here, converted there.
             own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
@@ -244,22 +243,6 @@ private:
         const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
         XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<const unsigned char*>(&full_screen), 1);
-    }
-
-    // Gives the framebuffer its memory pages at once: the first pass over
-    // 33 MB of fresh shared memory at 3840x2160 otherwise takes a page fault
-    // for each 4 kB, a third of what it costs. Kernels without it (before
-    // 5.14) fault the pages in as they are drawn, as before.
-    static void map_in(void* pixels, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(pixels) & ~(page - 1);
-        const auto end = reinterpret_cast<std::uintptr_t>(pixels) + bytes;
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-        (void)pixels;
-        (void)bytes;
-#endif
     }
 
     // SDL listens to the raw pointer events of the whole screen, for a
