@@ -17,6 +17,7 @@
 #include "graphics/display.h"
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
+#include "graphics/sdl/framebuffer_pages.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
 
@@ -58,6 +59,7 @@ public:
             // every scale: there is no second copy of the picture.
             buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                        surface_->pitch / 4};
+            sdl::map_in_pages(surface_->pixels, static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
         } else {
             // A framebuffer of another pixel format: drawn here, converted there.
             own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
@@ -69,6 +71,12 @@ public:
         if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
             x_ = info.info.x11.display;
             stop_raw_pointer_events();
+            // The window's first exposure comes with its mapping: taken now,
+            // before anything is drawn, it costs nothing (the layer's first
+            // picture is shown whole) instead of showing 33 MB a second time
+            // at 3840x2160 once the title is up.
+            XSync(x_, False);
+            take_events(true);
         }
         // The layer clears the framebuffer and shows it at once: clearing
         // and showing it here too cost a pass over 33 MB at 3840x2160.
@@ -85,6 +93,7 @@ public:
             retired_ = nullptr;
         }
         surface_ = nullptr;
+        shown_ = false;
         x_ = nullptr;
         buffer_ = {};
         own_.clear();
@@ -97,6 +106,13 @@ public:
 
     void present(const Rect* rects, int count) override {
         if (window_ == nullptr || surface_ == nullptr) {
+            return;
+        }
+        if (!shown_) {
+            // The first picture is shown whole: the window showed nothing
+            // of its own before, and an exposure may have been passed over.
+            shown_ = true;
+            present_all();
             return;
         }
         rects_.clear();
@@ -120,20 +136,24 @@ public:
     // time, the next only when the game has seen the last and would wait.
     // Events that come together (a move and a press in one batch) are then
     // seen in their order, each by the polling pass it belongs to.
+    // A look without a wait hands nothing over, so it takes only the events
+    // already read from the X connection: the game looks a dozen times or
+    // more for each event that comes, and a read of the connection for each
+    // look was most of what a pointer move cost. The wait reads it.
     void pump(InputState& input, bool wait) override {
-        take_events();
+        take_events(false);
         if (!wait) {
             return;
         }
         while (!queue_.pending(input)) {
             wait_for_event();
-            take_events();
+            take_events(true);
         }
         queue_.deliver(input);
     }
 
     bool input_pending(const InputState& input) override {
-        take_events();
+        take_events(true);
         return queue_.pending(input);
     }
 
@@ -269,12 +289,13 @@ private:
     int to_logical(int screen) const { return scale_.logical_at(screen); }
 
     // Handles every pending event: window events at once, input into the
-    // queue the game is handed its changes from.
-    void take_events() {
-        // The game asks many times for each event that comes; when the X
-        // connection has nothing new, this costs one system call instead of
-        // the dozen of SDL's own look.
-        if (x_ != nullptr && XEventsQueued(x_, QueuedAfterReading) == 0 &&
+    // queue the game is handed its changes from. With `read`, it first reads
+    // what has come on the X connection; without, it costs no system call
+    // when nothing was read before.
+    void take_events(bool read) {
+        // When the X connection has nothing new, this costs at most one
+        // system call instead of the dozen of SDL's own look.
+        if (x_ != nullptr && XEventsQueued(x_, read ? QueuedAfterReading : QueuedAlready) == 0 &&
             SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
             return;
         }
@@ -344,7 +365,7 @@ private:
                 quit_now();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 resized();
-            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) {
                 present_all();
             }
             return;
@@ -383,6 +404,7 @@ private:
     ::Display* x_ = nullptr;  // SDL's X connection, when it runs on X
     SDL_Window* retired_ = nullptr;  // kept only for its framebuffer (resized())
     SDL_Surface* surface_ = nullptr;
+    bool shown_ = false;              // something was presented since open()
     bool direct_ = false;             // the layer draws into surface_ itself
     std::vector<std::uint32_t> own_;  // the drawing when it does not
     PixelBuffer buffer_;              // screen pixels

@@ -1,0 +1,64 @@
+// Maps in a window framebuffer's pages at once, before its first drawing.
+//
+// The framebuffer is fresh shared memory: the first pass over it (the layer's
+// clearing) takes a page fault for each 4 kB, 33 ms for the 33 MB of a
+// 3840x2160 screen, a third of the start-up. Asking the kernel for all the
+// pages at once halves that, and a few threads asking for a part each bring
+// it to a third again.
+#include "graphics/sdl/framebuffer_pages.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace gfx::sdl {
+namespace {
+
+// Past four threads the kernel's own locks take the gain back.
+constexpr unsigned max_threads = 4;
+// A part per thread no smaller than this: below it a thread costs more
+// than it saves.
+constexpr std::size_t min_part = 4u << 20;
+
+void populate(std::uintptr_t start, std::uintptr_t end) {
+#ifdef MADV_POPULATE_WRITE
+    // A failure (an older kernel, memory short) only leaves the pages to be
+    // faulted in later, as without this.
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)end;
+#endif
+}
+
+}  // namespace
+
+void map_in_pages(void* pixels, std::size_t bytes) {
+    if (pixels == nullptr || bytes == 0) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(pixels) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(pixels) + bytes;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto parts = static_cast<unsigned>(
+        std::clamp<std::size_t>((end - start) / min_part, 1, std::min(max_threads, cores)));
+    // Whole pages per part; the last takes the rest.
+    const std::uintptr_t part = ((end - start) / parts) & ~(page - 1);
+    std::vector<std::thread> helpers;
+    std::uintptr_t from = start;
+    for (unsigned k = 1; k < parts; ++k, from += part) {
+        try {
+            helpers.emplace_back(populate, from, from + part);
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: this one does the rest
+        }
+    }
+    populate(from, end);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace gfx::sdl
