@@ -20,6 +20,9 @@ namespace {
 // A quit signal is answered once the game has taken the keys that reached
 // the window before it, so a digit typed just before a logout is stored.
 void answer_quit_signal_after_keys() {
+    // Looked at only when a signal waits: asking the window reads its X
+    // connection, which every query would pay for otherwise.
+    if (!gfx::quit_signal_waiting()) return;
     gfx::Layer& l = layer();
     if (!l.input.keys.empty()) return;
     if (l.display != nullptr && l.display->input_pending(l.input)) return;

@@ -69,8 +69,10 @@ int release_quit_signals() {
 
 int quit_signal_fd() { return wake[0]; }
 
+bool quit_signal_waiting() { return pending != 0 && answer != nullptr && !answering; }
+
 void answer_quit_signal() {
-    if (pending == 0 || answer == nullptr || answering) return;
+    if (!quit_signal_waiting()) return;
     answering = true;
     answer(pending);
     answering = false;

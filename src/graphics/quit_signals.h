@@ -22,6 +22,8 @@ int quit_signal_fd();
 // Called by the layer from its input queries: runs on_signal when a signal
 // has come.
 void answer_quit_signal();
+// Whether answer_quit_signal() would act now: a signal came and is caught.
+bool quit_signal_waiting();
 // What the handler does: notes `signal` and wakes the wait. The headless
 // display calls it to play a signal in tests.
 void notify_quit_signal(int signal);
