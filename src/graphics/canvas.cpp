@@ -111,7 +111,7 @@ void Canvas::set_marks(int x1, int y1, int x2, int y2, bool on) {
         marks_.assign((bits + 63) / 64, 0);
     }
     any_marks_ = any_marks_ || on;
-    for (int y = y1; y <= y2; ++y) for_bits(y, x1, x2, [on](std::uint64_t& word, std::uint64_t mask) {
+    for (int y = y1; y <= y2; ++y) for_bits(marks_, area_.width, y, x1, x2, [on](std::uint64_t& word, std::uint64_t mask) {
         word = on ? word | mask : word & ~mask;
         return false;
     });
@@ -119,9 +119,9 @@ void Canvas::set_marks(int x1, int y1, int x2, int y2, bool on) {
 
 bool Canvas::any_marked(int x1, int y1, int x2, int y2) const {
     if (!any_marks_) return false;
-    auto& self = const_cast<Canvas&>(*this);  // for_bits only reads here
     for (int y = y1; y <= y2; ++y)
-        if (self.for_bits(y, x1, x2, [](std::uint64_t& word, std::uint64_t mask) { return (word & mask) != 0; }))
+        if (for_bits(marks_, area_.width, y, x1, x2,
+                     [](std::uint64_t word, std::uint64_t mask) { return (word & mask) != 0; }))
             return true;
     return false;
 }
@@ -263,18 +263,14 @@ Canvas::Span Canvas::text_span(int x, int y, int w, int h) const {
     return {l, t, r, b};
 }
 
-Rect Canvas::text_clip(int x, int y, int w, int h) const {
+Rect Canvas::text_box(int x, int y, int w, int h) {
     if (!attached()) return {};
     const Span s = text_span(x, y, w, h);
-    return to_screen(s.x1, s.y1, std::int64_t{s.x2} - s.x1 + 1, std::int64_t{s.y2} - s.y1 + 1);
-}
-
-void Canvas::text_painted(int x, int y, int w, int h) {
-    if (!attached()) return;
-    const Span s = text_span(x, y, w, h);
-    if (s.x1 > s.x2 || s.y1 > s.y2) return;
+    if (s.x1 > s.x2 || s.y1 > s.y2) return {};
     set_marks(s.x1, s.y1, s.x2, s.y2, false);
-    touch(to_screen(s.x1, s.y1, std::int64_t{s.x2} - s.x1 + 1, std::int64_t{s.y2} - s.y1 + 1));
+    const Rect r = to_screen(s.x1, s.y1, std::int64_t{s.x2} - s.x1 + 1, std::int64_t{s.y2} - s.y1 + 1);
+    touch(r);
+    return r;
 }
 
 }  // namespace gfx

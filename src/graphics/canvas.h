@@ -35,14 +35,12 @@ public:
     // The screen pixels of the logical box [x, x + w) x [y, y + h), clipped
     // to the area and the buffer (w or h 0 when nothing is left).
     Rect to_screen(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) const;
-    // Where a text box at logical (x, y), w x h, may paint, in screen pixels.
-    // A box over line pixels is clipped to the line-free rectangle around its
-    // centre (a board digit larger than its cell keeps off the grid); any
-    // other box is only clipped to the area.
-    Rect text_clip(int x, int y, int w, int h) const;
-    // The text of that box has been painted inside text_clip(): those pixels
-    // are no longer line pixels, and they are shown at the next present.
-    void text_painted(int x, int y, int w, int h);
+    // A text box at logical (x, y), w x h, is about to be painted: returns
+    // the screen pixels it may paint, marks them changed and no longer line
+    // pixels. A box over line pixels is clipped to the line-free rectangle
+    // around its centre (a board digit larger than its cell keeps off the
+    // grid); any other box is only clipped to the area.
+    Rect text_box(int x, int y, int w, int h);
     // Marks a rectangle of screen pixels changed.
     void touch(const Rect& screen);
 
@@ -65,16 +63,17 @@ private:
     bool marked(int x, int y) const;
     bool any_marked(int x1, int y1, int x2, int y2) const;  // inclusive
     void set_marks(int x1, int y1, int x2, int y2, bool on);
-    // Calls op(word, mask) for the words holding row y's bits x1..x2, a
-    // whole word at a time, until op returns true; returns whether it did.
-    template <typename Op>
-    bool for_bits(int y, int x1, int x2, Op op) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(area_.width);
+    // Calls op(word, mask) for the words of `marks` holding row y's bits
+    // x1..x2 of an area `width` wide, a whole word at a time, until op
+    // returns true; returns whether it did.
+    template <typename Words, typename Op>
+    static bool for_bits(Words& marks, int width, int y, int x1, int x2, Op op) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         const std::size_t first = row + static_cast<std::size_t>(x1), last = row + static_cast<std::size_t>(x2);
         for (std::size_t w = first / 64; w <= last / 64; ++w) {
             const unsigned lo = w == first / 64 ? first % 64 : 0, hi = w == last / 64 ? last % 64 : 63;
             const std::uint64_t mask = (~std::uint64_t{0} >> (63 - hi)) & (~std::uint64_t{0} << lo);
-            if (op(marks_[w], mask)) return true;
+            if (op(marks[w], mask)) return true;
         }
         return false;
     }

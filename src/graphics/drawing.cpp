@@ -89,9 +89,8 @@ void outtextxy(int x, int y, const char* text) {
     gfx::TextRenderer& renderer = gfx::current_text();
     const std::string_view s = view(text);
     const int w = renderer.width(l.font, l.charsize, s), h = renderer.height(l.font, l.charsize);
-    const gfx::Rect clip = l.canvas.text_clip(x, y, w, h);
+    const gfx::Rect clip = l.canvas.text_box(x, y, w, h);
     if (clip.w <= 0 || clip.h <= 0) return;
     renderer.draw(l.canvas.buffer(), l.canvas.scale(), clip, x, y, l.font, l.charsize, s,
                   gfx::color_rgb(l.color), gfx::color_rgb(l.bkcolor));
-    l.canvas.text_painted(x, y, w, h);
 }

@@ -56,10 +56,7 @@ TextRenderer* use_text(TextRenderer* renderer) {
     return previous;
 }
 
-}  // namespace gfx
-
-namespace gfx {
-
+// The whole box at one screen pixel per logical pixel, clipped to `target`.
 void TextRenderer::draw(PixelBuffer& target, int x, int y, int font, int size, std::string_view text,
                         std::uint32_t fg, std::uint32_t bg) {
     // In 64 bits: a box far off the target must not wrap.

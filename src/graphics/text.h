@@ -1,6 +1,7 @@
 // Text rendering behind settextstyle/textwidth/textheight/outtextxy, measured
-// in logical pixels and drawn at the screen's resolution. Two renderers: the game's embedded DejaVu faces (FreeType) and the fixed-metrics
-// test font of the headless display.
+// in logical pixels and drawn at the screen's resolution. Two renderers: the
+// game's embedded DejaVu faces (FreeType) and the fixed-metrics test font of
+// the headless display.
 #pragma once
 
 #include <cstdint>

@@ -51,8 +51,9 @@ struct Options {
 class Session {
 public:
     // Installs the headless display with a logical area of width x height
-    // (the screen size the game sees) at options.scale, the virtual clock and the fixed seed; the destructor puts the
-    // previous display, clock and font back.
+    // (the screen size the game sees) at options.scale, the virtual clock
+    // and the fixed seed; the destructor puts the previous display, clock
+    // and font back.
     Session(int width, int height, Options options = {});
     ~Session();
     Session(const Session&) = delete;

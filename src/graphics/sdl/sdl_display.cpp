@@ -59,7 +59,8 @@ public:
             // every scale: there is no second copy of the picture.
             buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                        surface_->pitch / 4};
-            sdl::map_in_pages(surface_->pixels, static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
+            sdl::map_in_pages(surface_->pixels,
+                              static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
         } else {
             // A framebuffer of another pixel format: drawn here, converted there.
             own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
