@@ -2,13 +2,12 @@
 #include "puzzles/atomic_write.h"
 
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 
 #include "puzzles/regular_file.h"
 
@@ -43,20 +42,9 @@ std::string base_of(const std::string& path) {
 // from the game's random generator, whose draws deal the puzzles.
 std::string unique_suffix() {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char bytes[6] = {};
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-        static unsigned counter = 0;
-        auto mix = static_cast<unsigned long long>(
-                       std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                   (static_cast<unsigned long long>(getpid()) << 32) ^ ++counter;
-        for (unsigned char& b : bytes) {
-            b = static_cast<unsigned char>(mix);
-            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
-            mix ^= mix >> 29;
-        }
-    }
+    static std::random_device source;  // the system's own randomness
     std::string suffix;
-    for (unsigned char b : bytes) suffix += alphabet[b % (sizeof alphabet - 1)];
+    for (int k = 0; k < 6; ++k) suffix += alphabet[source() % (sizeof alphabet - 1)];
     return suffix;
 }
 

@@ -69,13 +69,6 @@ std::string at(const char* name, int r, int c, int32 value) {
            ", contine " + std::to_string(value);
 }
 
-// The stored grids as the grid check takes them.
-void copy_grid(const int32 (&from)[10][10], int32 (&to)[10][10]) {
-    for (int r = 0; r < 10; ++r) {
-        for (int c = 0; c < 10; ++c) to[r][c] = from[r][c];
-    }
-}
-
 // One history number as the writer writes it: a flag 0 or 1, a counter 0-9.
 bool single_digit(const std::string& token, char high) {
     return token.size() == 1 && token[0] >= '0' && token[0] <= high;
@@ -153,9 +146,7 @@ std::optional<std::string> board_problem(const StoredBoard& b) {
     }
     // A solution that breaks the rules could never be reached: the board
     // would never be declared solved.
-    static int32 v[10][10];
-    copy_grid(b.V, v);
-    if (auto problem = grid_check::grid_problem(v)) return "V nu este o solutie valida: " + *problem;
+    if (auto problem = grid_check::grid_problem(b.V)) return "V nu este o solutie valida: " + *problem;
     if (b.nr != wrong) {
         return "nr este " + std::to_string(b.nr) + ", dar " + std::to_string(wrong) +
                " casute difera de V";
