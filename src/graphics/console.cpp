@@ -69,6 +69,15 @@ void clear() {
     if (::isatty(1)) write_stdout("\x1b[H\x1b[2J");
 }
 
+void write_error(std::string_view line) {
+    if (hooks().write_error) {
+        hooks().write_error(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 bool utf8_text() {
     const std::string set = hooks().character_set ? hooks().character_set() : locale_character_set();
     return strcasecmp(set.c_str(), "UTF-8") == 0 || strcasecmp(set.c_str(), "UTF8") == 0;

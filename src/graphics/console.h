@@ -18,17 +18,21 @@ void write(std::string_view text);
 // nothing otherwise. Runs no command. What the terminal holds in its
 // scroll-back stays.
 void clear();
+// Writes a whole line to standard error and flushes it.
+void write_error(std::string_view line);
 // Whether the terminal sends its text as UTF-8: the character set of the
 // player's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8.
 bool utf8_text();
 
-// Test seam: replaces standard input, output and the clear with functions;
-// an empty function restores the real one.
+// Test seam: replaces standard input, output, standard error, the clear and
+// the locale's character set with functions; an empty function restores the
+// real one.
 struct Hooks {
     std::function<int()> read_byte;
     std::function<void(std::string_view)> write;
     std::function<void()> clear;
     std::function<std::string()> character_set;  // the locale's, e.g. "UTF-8"
+    std::function<void(std::string_view)> write_error;
 };
 Hooks set_hooks(Hooks hooks);  // returns the previous hooks
 

@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,11 +15,6 @@ namespace console {
 namespace {
 
 bool line_open = false;  // standard output holds text without its line feed
-
-std::function<void(std::string_view)>& hook() {
-    static std::function<void(std::string_view)> installed;
-    return installed;
-}
 
 }  // namespace
 
@@ -37,12 +31,7 @@ void message(std::string_view text) {
     std::string line = "Talvenorix: ";
     line.append(text);
     line += '\n';
-    if (hook()) {
-        hook()(line);
-        return;
-    }
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    write_error(line);
 }
 
 std::string error_text(int error) {
@@ -76,10 +65,6 @@ void protect_standard_streams() {
         if (null != fd && null >= 0) ::close(null);
     }
     std::signal(SIGPIPE, SIG_IGN);
-}
-
-std::function<void(std::string_view)> set_message_hook(std::function<void(std::string_view)> replacement) {
-    return std::exchange(hook(), std::move(replacement));
 }
 
 }  // namespace console

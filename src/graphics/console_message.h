@@ -2,7 +2,6 @@
 // Romanian ASCII like the prompt, naming the file and the problem.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +19,5 @@ std::string error_text(int error);
 // closed descriptor 0, 1 or 2 is put on /dev/null (so no file or socket the
 // game opens lands there), and a closed pipe gives write errors, not SIGPIPE.
 void protect_standard_streams();
-
-// Test seam: messages go to `hook` instead of standard error (empty: back to
-// standard error); returns the previous one.
-std::function<void(std::string_view)> set_message_hook(std::function<void(std::string_view)> hook);
 
 }  // namespace console

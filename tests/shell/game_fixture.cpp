@@ -24,14 +24,12 @@ ConsoleScript::ConsoleScript(std::string input) : input_(std::move(input)) {
         [this](std::string_view text) { log.push_back("write:" + std::string(text)); },
         [this] { log.push_back("clear" + (on_clear ? on_clear() : std::string())); },
         [this] { return character_set; },
+        [this](std::string_view line) { log.push_back("message:" + std::string(line)); },
     });
-    previous_message_ =
-        console::set_message_hook([this](std::string_view line) { log.push_back("message:" + std::string(line)); });
 }
 
 ConsoleScript::~ConsoleScript() {
     console::set_hooks(previous_);
-    console::set_message_hook(previous_message_);
 }
 
 WorkDir::WorkDir() : previous_(std::filesystem::current_path()) {

@@ -37,7 +37,6 @@ private:
     std::string input_;
     std::size_t next_ = 0;
     console::Hooks previous_;
-    std::function<void(std::string_view)> previous_message_;
 };
 
 // A fresh temporary working directory for one test; the old one comes back.
