@@ -1,7 +1,6 @@
 # The Debian package of the game, made by CPack from the install rules (scripts/package.sh builds it).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvenorix)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Talvenorix developers")
 set(CPACK_PACKAGE_CONTACT "The Talvenorix developers <talvenorix@talvenorix.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen Sudoku game with a Romanian interface")
@@ -15,10 +14,10 @@ kept for later.
 The package holds the game, its puzzle library of thirty puzzles, and
 talvenorix-puzzles, a tool that makes and checks libraries of one's own.")
 set(CPACK_STRIP_FILES ON)
-# The install runs with the package's prefix itself (under DESTDIR), so the
-# menu entry, written at install time, names /usr/games/talvenorix.
+# The install runs with the package's prefix itself (CMAKE_INSTALL_PREFIX,
+# CPack's default, under DESTDIR), so the menu entry, written at install
+# time, names /usr/games/talvenorix.
 set(CPACK_SET_DESTDIR ON)
-set(CPACK_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game, its never-waiting baseline and the benchmarks in build/,
-# measures both executables on a private Xvfb (1920x1080 unless --screen) (started by the
-# driver, perf_figures), and prints one table of their figures beside the
-# targets.
+# measures both executables on a private Xvfb started by the driver,
+# perf_figures, and prints one table of their figures beside the targets.
 #   scripts/bench.sh [--build DIR] [--seconds N] [--screen WxH]
 #   (N: each CPU figure, default 10; WxH: 1920x1080, the default, or 3840x2160)
 set -euo pipefail
