@@ -111,11 +111,9 @@ else
   record "sanitizer build" 1
 fi
 
-if [[ -f scripts/fuzz.sh ]]; then
-  step "Fuzzing"
-  bash scripts/fuzz.sh
-  record "fuzzing" $?
-fi
+step "Fuzzing"
+bash scripts/fuzz.sh
+record "fuzzing" $?
 
 echo
 if ((${#not_run[@]} > 0)); then
