@@ -101,9 +101,8 @@ TEST_P(BrokenLibraryTest, IsRefusedBeforeAnyWindowOpens) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Breakages, BrokenLibraryTest,
-                         ::testing::Combine(::testing::Values(ScreenSize{1024, 768}), ::testing::ValuesIn(breakages)),
-                         [](const auto& param_info) { return std::string(std::get<1>(param_info.param).name); });
+INSTANTIATE_TEST_SUITE_P(Breakages, BrokenLibraryTest, ::testing::Combine(small_screen, ::testing::ValuesIn(breakages)),
+                         case_name);
 
 // Standard output closed, or a pipe no one reads: the prompt cannot be seen,
 // but the game does not die of it (SIGPIPE) and still says what is wrong.
@@ -129,7 +128,7 @@ TEST_P(ClosedOutputTest, TheGameGoesOnWithoutItsStandardOutput) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ClosedOutputTest, ::testing::Values(ScreenSize{1024, 768}), size_name);
+INSTANTIATE_TEST_SUITE_P(Screens, ClosedOutputTest, small_screen, size_name);
 
 TEST(NoDisplay, TheGameSaysSoBeforeAskingTheName) {
     PlayDir dir;
