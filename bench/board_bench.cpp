@@ -48,6 +48,11 @@ struct Screen {
     headless::Session session;
 };
 
+// The two screens each figure is taken on, in microseconds.
+void on_both_screens(benchmark::internal::Benchmark* b) {
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+}
+
 // A dealt board on `screen`, its screen drawn once; returns the board side.
 int32 board_screen(const Screen& screen) {
     reset_game_state();
@@ -79,7 +84,7 @@ void BM_DrawBoardScreen(benchmark::State& state) {
         start_cursor();
     }
 }
-BENCHMARK(BM_DrawBoardScreen)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBoardScreen)->Apply(on_both_screens);
 
 // The same with the flow's clearing of the window before it.
 void BM_ClearAndDrawBoardScreen(benchmark::State& state) {
@@ -91,7 +96,7 @@ void BM_ClearAndDrawBoardScreen(benchmark::State& state) {
         start_cursor();
     }
 }
-BENCHMARK(BM_ClearAndDrawBoardScreen)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearAndDrawBoardScreen)->Apply(on_both_screens);
 
 // Between (5, 5), empty, and (6, 5), a given 3: two quads and a digit per move.
 void BM_CursorMove(benchmark::State& state) {
@@ -103,7 +108,7 @@ void BM_CursorMove(benchmark::State& state) {
         right = !right;
     }
 }
-BENCHMARK(BM_CursorMove)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorMove)->Apply(on_both_screens);
 
 // Two wrong digits in turn on the empty centre: each is accepted and drawn.
 void BM_DigitEntry(benchmark::State& state) {
@@ -115,7 +120,7 @@ void BM_DigitEntry(benchmark::State& state) {
         digit = digit == 3 ? 4 : 3;
     }
 }
-BENCHMARK(BM_DigitEntry)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitEntry)->Apply(on_both_screens);
 
 }  // namespace
 

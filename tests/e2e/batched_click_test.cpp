@@ -4,9 +4,6 @@
 // hovered button onto another.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 #include <memory>
 
 #include "player.h"
@@ -14,28 +11,6 @@
 
 namespace e2e {
 namespace {
-
-// Our own X connection, so a move, a press and a release leave in one flush.
-class Hand {
-public:
-    explicit Hand(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {}
-    ~Hand() {
-        if (dpy_ != nullptr) XCloseDisplay(dpy_);
-    }
-    Hand(const Hand&) = delete;
-    Hand& operator=(const Hand&) = delete;
-
-    bool ok() const { return dpy_ != nullptr; }
-    void move_and_click(int x, int y) const {
-        XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
-        XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
-        XFlush(dpy_);
-    }
-
-private:
-    Display* dpy_;
-};
 
 class BatchedClick : public ::testing::Test {
 protected:
@@ -46,8 +21,6 @@ protected:
         ASSERT_FALSE(server_->name().empty()) << "Xvfb could not be started";
         screen_ = std::make_unique<Screen>(server_->name());
         ASSERT_TRUE(screen_->ok()) << "no connection to " << server_->name();
-        hand_ = std::make_unique<Hand>(server_->name());
-        ASSERT_TRUE(hand_->ok()) << "no second connection to " << server_->name();
         dir_.write_known_library();
         game_ = std::make_unique<Game>(*screen_, dir_, "Ana");
         ASSERT_TRUE(game_->window()) << game_->process().out() << game_->process().err();
@@ -60,7 +33,6 @@ protected:
 
     std::unique_ptr<XServer> server_;
     std::unique_ptr<Screen> screen_;
-    std::unique_ptr<Hand> hand_;
     PlayDir dir_;
     std::unique_ptr<Game> game_;
 };
@@ -68,7 +40,7 @@ protected:
 TEST_F(BatchedClick, FirstClickOnAButtonCounts) {
     const Layout& at = game_->layout();
     const Box start = at.start_joc();
-    hand_->move_and_click(start.centre_x(), start.centre_y());
+    screen_->move_and_click(start.centre_x(), start.centre_y());
     EXPECT_TRUE(game_->shows_only(at.choice_screen())) << game_->trouble();
 }
 
@@ -78,7 +50,7 @@ TEST_F(BatchedClick, QuickMoveOntoAnotherButtonCountsForThatOne) {
     const Box start = at.start_joc();
     screen_->move(instructions.centre_x(), instructions.centre_y());
     ASSERT_TRUE(game_->shows(instructions, Look::green)) << game_->trouble();
-    hand_->move_and_click(start.centre_x(), start.centre_y());
+    screen_->move_and_click(start.centre_x(), start.centre_y());
     EXPECT_TRUE(game_->shows_only(at.choice_screen())) << game_->trouble();
 }
 

@@ -13,6 +13,7 @@
 
 #include "fixture.h"
 #include "player.h"
+#include "support/swappable_rectangle.h"
 
 namespace e2e {
 namespace {
@@ -53,19 +54,10 @@ const Breakage breakages[] = {
          // cells a b / b a in two boxes left empty, which fits both ways.
          auto puzzles = read_level_file(d.file("greu.in"));
          const auto solutions = read_solution_file(d.file("greuv.in"));
-         const Grid& v = solutions[6];
-         bool found = false;
-         for (int r1 = 1; r1 <= 9 && !found; ++r1)
-             for (int r2 = r1 + 1; r2 <= 9 && !found; ++r2)
-                 for (int c1 = 1; c1 <= 9 && !found; ++c1)
-                     for (int c2 = c1 + 1; c2 <= 9 && !found; ++c2) {
-                         const bool two_boxes = ((r1 - 1) / 3 == (r2 - 1) / 3) != ((c1 - 1) / 3 == (c2 - 1) / 3);
-                         if (!two_boxes || v[r1][c1] != v[r2][c2] || v[r1][c2] != v[r2][c1]) continue;
-                         puzzles[6] = v;
-                         puzzles[6][r1][c1] = puzzles[6][r1][c2] = puzzles[6][r2][c1] = puzzles[6][r2][c2] = 0;
-                         found = true;
-                     }
-         ASSERT_TRUE(found);
+         const auto cells = xtest::swappable_rectangle(solutions[6]);
+         ASSERT_TRUE(cells);
+         puzzles[6] = solutions[6];
+         for (const auto& [r, c] : *cells) puzzles[6][r][c] = 0;
          ASSERT_TRUE(write_file(d.file("greu.in"), level_file_text(puzzles)));
      },
      "Talvenorix: greu.in, grila 7: grila are mai multe solutii", true},
@@ -109,9 +101,8 @@ TEST_P(BrokenLibraryTest, IsRefusedBeforeAnyWindowOpens) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Breakages, BrokenLibraryTest,
-                         ::testing::Combine(::testing::Values(ScreenSize{1024, 768}), ::testing::ValuesIn(breakages)),
-                         [](const auto& param_info) { return std::string(std::get<1>(param_info.param).name); });
+INSTANTIATE_TEST_SUITE_P(Breakages, BrokenLibraryTest, ::testing::Combine(small_screen, ::testing::ValuesIn(breakages)),
+                         case_name);
 
 // Standard output closed, or a pipe no one reads: the prompt cannot be seen,
 // but the game does not die of it (SIGPIPE) and still says what is wrong.
@@ -137,7 +128,7 @@ TEST_P(ClosedOutputTest, TheGameGoesOnWithoutItsStandardOutput) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ClosedOutputTest, ::testing::Values(ScreenSize{1024, 768}), size_name);
+INSTANTIATE_TEST_SUITE_P(Screens, ClosedOutputTest, small_screen, size_name);
 
 TEST(NoDisplay, TheGameSaysSoBeforeAskingTheName) {
     PlayDir dir;

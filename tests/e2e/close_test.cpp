@@ -16,18 +16,16 @@ using CloseTest = ScreenTest<>;
 
 // A stored unfinished hard game, as an earlier run would have left it.
 std::string stored_game() {
-    const Grid M = known_puzzle(3), V = known_solution(), colors = dealt_colors(M);
-    std::string text = "1\n";
-    for (const Grid* grid : {&M, &M, &V, &colors}) {
-        for (int r = 1; r <= 9; ++r) {
-            for (int c = 1; c <= 9; ++c) text += std::to_string((*grid)[r][c]) + " ";
-            text += "\n";
-        }
-        if (grid != &V && grid != &colors) text += "\n";
-    }
-    text += "3\n4242\n3\n";
-    text += "0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 1 0 0 1\n";
-    return text;
+    Save save;
+    save.board = true;
+    save.M = save.copie = known_puzzle(3);
+    save.V = known_solution();
+    save.colors = dealt_colors(save.M);
+    save.nr = 3;
+    save.timp = 4242;
+    save.t = 3;
+    save.history[2][7] = save.history[2][10] = 1;
+    return save_text(save);
 }
 
 std::set<std::string> files_in(const std::string& path) {

@@ -30,6 +30,12 @@ inline std::string size_name(const ::testing::TestParamInfo<ScreenSize>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
+// The one size of the tests whose case, not the screen, is what varies.
+inline const auto small_screen = ::testing::Values(ScreenSize{1024, 768});
+
+// The test name of a ScreenSize and a case with a `name`: the case's name.
+inline constexpr auto case_name = [](const auto& info) { return std::string(std::get<1>(info.param).name); };
+
 inline ScreenSize size_of(const ScreenSize& size) { return size; }
 template <typename Other>
 ScreenSize size_of(const std::tuple<ScreenSize, Other>& param) {

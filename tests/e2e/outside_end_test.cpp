@@ -76,12 +76,11 @@ TEST_P(QuitSignalTest, ADigitTypedJustBeforeTheSignalIsSaved) {
     expect_typed_board_saved(dir());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, QuitSignalTest,
-    ::testing::Combine(::testing::Values(ScreenSize{1024, 768}),
-                       ::testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"},
-                                         SignalCase{SIGINT, "SIGINT"})),
-    [](const auto& param_info) { return std::string(std::get<1>(param_info.param).name); });
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest,
+                         ::testing::Combine(small_screen, ::testing::Values(SignalCase{SIGTERM, "SIGTERM"},
+                                                                            SignalCase{SIGHUP, "SIGHUP"},
+                                                                            SignalCase{SIGINT, "SIGINT"})),
+                         case_name);
 
 // Its own X server, which the test ends while the board is up.
 TEST(DisplayLost, TheBoardIsSavedAndTheGameEndsWithCodeOne) {

@@ -2,37 +2,17 @@
 // all its letters, drawn from the game's own code page.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "player.h"
+#include "support/scoped_env.h"
 #include "x_tools.h"
 
 namespace e2e {
 namespace {
 
-// The locale the game inherits, for the test's life.
-class Locale {
-public:
-    explicit Locale(const char* name) {
-        if (const char* old = std::getenv("LC_ALL")) old_ = old;
-        ::setenv("LC_ALL", name, 1);
-    }
-    ~Locale() {
-        if (old_) {
-            ::setenv("LC_ALL", old_->c_str(), 1);
-        } else {
-            ::unsetenv("LC_ALL");
-        }
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
 TEST(RomanianName, KeepsItsLettersOnTheWinnerScreen) {
-    Locale utf8("C.UTF-8");
+    const xtest::ScopedEnv utf8("LC_ALL", "C.UTF-8");  // the locale the game inherits
     PlayDir dir;
     ASSERT_FALSE(dir.path().empty()) << "no temporary directory";
     XServer server(1024, 768);

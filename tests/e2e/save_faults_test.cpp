@@ -107,9 +107,8 @@ const FileCase file_cases[] = {
      [](const PlayDir& d) { EXPECT_TRUE(fs::is_directory(d.file("salvare.in"))); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SaveFileKindTest,
-                         ::testing::Combine(::testing::Values(ScreenSize{1024, 768}), ::testing::ValuesIn(file_cases)),
-                         [](const auto& param_info) { return std::string(std::get<1>(param_info.param).name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SaveFileKindTest, ::testing::Combine(small_screen, ::testing::ValuesIn(file_cases)),
+                         case_name);
 
 // One digit of the stored solution changed: the board could never be won.
 TEST_P(SaveFaultsTest, ARefusedBoardIsKeptThroughAQuitAndMovedAsideByANewDeal) {
@@ -153,7 +152,7 @@ TEST_P(SaveFaultsTest, ARefusedBoardIsKeptThroughAQuitAndMovedAsideByANewDeal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SaveFaultsTest, ::testing::Values(ScreenSize{1024, 768}), size_name);
+INSTANTIATE_TEST_SUITE_P(Screens, SaveFaultsTest, small_screen, size_name);
 
 }  // namespace
 }  // namespace e2e

@@ -217,9 +217,9 @@ TEST_F(LibraryCheck, NamesTheFileThePuzzleAndTheProblem) {
              str(reference.nru[9]) + " casute goale"},
         {"a puzzle with two solutions: four cells of a swappable rectangle left empty",
          [](Library& l) {
-             const Rectangle at = swappable_rectangle(l.greuv[6]);
+             const xtest::Rectangle at = swappable_rectangle(l.greuv[6]);
              std::memcpy(l.greu[6], l.greuv[6], sizeof l.greu[6]);
-             for (auto [r, c] : at.cells) l.greu[6][r][c] = 0;
+             for (auto [r, c] : at) l.greu[6][r][c] = 0;
              l.nrg[6] = 4;
          },
          nullptr, "greu.in, grila 7: grila are mai multe solutii"},

@@ -44,23 +44,10 @@ void set_frame() {
     }
 }
 
-Rectangle swappable_rectangle(const int32 (&v)[10][10]) {
-    auto band = [](int k) { return (k - 1) / 3; };
-    for (int r1 = 1; r1 <= 9; ++r1) {
-        for (int r2 = r1 + 1; r2 <= 9; ++r2) {
-            for (int c1 = 1; c1 <= 9; ++c1) {
-                for (int c2 = c1 + 1; c2 <= 9; ++c2) {
-                    // Exactly two boxes: the rows share a band or the columns a stack.
-                    if ((band(r1) == band(r2)) == (band(c1) == band(c2))) continue;
-                    if (v[r1][c1] == v[r2][c2] && v[r1][c2] == v[r2][c1]) {
-                        return {{{r1, c1}, {r1, c2}, {r2, c1}, {r2, c2}}};
-                    }
-                }
-            }
-        }
-    }
-    ADD_FAILURE() << "the grid has no swappable rectangle";
-    return {};
+xtest::Rectangle swappable_rectangle(const int32 (&v)[10][10]) {
+    const auto cells = xtest::swappable_rectangle(v);
+    if (!cells) ADD_FAILURE() << "the grid has no swappable rectangle";
+    return cells.value_or(xtest::Rectangle{});
 }
 
 void InTempDir::SetUp() {

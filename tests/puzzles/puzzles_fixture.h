@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 #include "shell/state.h"
+#include "support/swappable_rectangle.h"
 
 namespace puzzles_test {
 
@@ -38,13 +38,9 @@ private:
 // Sets the frame of M as start-up does.
 void set_frame();
 
-// Four cells of a solved grid, two rows of one band and two columns of
-// different stacks, holding a b / b a: swapping the two digits gives a second
-// valid grid, so a puzzle that leaves just these empty has two solutions.
-struct Rectangle {
-    std::pair<int, int> cells[4];  // (row, column)
-};
-// The first such rectangle of `v`; a test failure when it has none.
-Rectangle swappable_rectangle(const int32 (&v)[10][10]);
+// The first four cells of `v` whose digits can swap (see
+// support/swappable_rectangle.h): a puzzle that leaves just these empty has
+// two solutions. A test failure when it has none.
+xtest::Rectangle swappable_rectangle(const int32 (&v)[10][10]);
 
 }  // namespace puzzles_test

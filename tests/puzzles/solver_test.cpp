@@ -22,7 +22,7 @@ TEST(Solver, CountsNoOneOrTwoSolutions) {
     EXPECT_EQ(solver::count_solutions(solved), 1) << "a full grid";
 
     std::memcpy(puzzle, solved, sizeof puzzle);
-    for (auto [r, c] : swappable_rectangle(solved).cells) puzzle[r][c] = 0;
+    for (auto [r, c] : swappable_rectangle(solved)) puzzle[r][c] = 0;
     EXPECT_EQ(solver::count_solutions(puzzle), 2) << "a rectangle left empty";
 
     Grid empty = {};

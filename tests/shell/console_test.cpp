@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <pty.h>
 #include <fcntl.h>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "game_fixture.h"
 #include "graphics/console.h"
+#include "support/scoped_env.h"
 
 namespace shell_test {
 namespace {
@@ -80,33 +79,13 @@ TEST(Console, ClearOnATerminalKeepsTheScrollBack) {
     EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0), "\x1b[H\x1b[2J");
 }
 
-// Sets an environment variable for the test's life.
-class Env {
-public:
-    Env(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~Env() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(Console, UsesUtf8WhereTheLocaleSaysSo) {
     const struct {
         const char* locale;
         bool utf8;
     } cases[] = {{"C.UTF-8", true}, {"C", false}, {"POSIX", false}};
     for (const auto& c : cases) {
-        Env all("LC_ALL", c.locale);
+        xtest::ScopedEnv all("LC_ALL", c.locale);
         EXPECT_EQ(console::utf8_text(), c.utf8) << c.locale;
     }
 }

@@ -106,6 +106,13 @@ void Screen::left_click() const {
     XSync(dpy_, False);
 }
 
+void Screen::move_and_click(int x, int y) const {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XSync(dpy_, False);
+}
+
 void Screen::key(const char* keysym_name) const {
     const KeyCode code = XKeysymToKeycode(dpy_, XStringToKeysym(keysym_name));
     XTestFakeKeyEvent(dpy_, code, True, CurrentTime);

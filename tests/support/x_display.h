@@ -73,6 +73,9 @@ public:
     // The pointer, the left button and keys, as a player's hand would.
     void move(int x, int y) const;
     void left_click() const;
+    // A move and a click in one flush, as touchpad taps, touch screens and
+    // remote desktops deliver them.
+    void move_and_click(int x, int y) const;
     void key(const char* keysym_name) const;  // "Escape", "Up", "5", ...
 
     // The mapped top-level window of process `pid`, waiting for it a while.

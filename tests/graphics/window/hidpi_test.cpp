@@ -4,26 +4,21 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "graphics/display.h"
 #include "graphics/graphics.h"
+#include "fixture.h"
 #include "layout.h"
-#include "play_files.h"
+#include "player.h"
 #include "x_tools.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace e2e;
-
-struct ScreenSize {
-    int width, height;
-};
-void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
 // A box of logical pixels as the screen pixels it covers.
 Box on_screen(const Box& b, gfx::Scale s) {
@@ -71,11 +66,7 @@ TEST_P(HidpiScreen, TitleCoversTheScreenSharplyAndItsLabelsAnswerWhereDrawn) {
 
     PlayDir dir;
     dir.write_known_library();
-    Spawn spawn;
-    spawn.args = {TALVENORIX_GAME};
-    spawn.env = environment(screen.name());
-    spawn.cwd = dir.path();
-    Process game(spawn);
+    Process game(game_spawn(screen, dir));
     ASSERT_TRUE(game.started());
     game.write_input("Ana\n");
     game.close_input();
@@ -128,10 +119,7 @@ TEST_P(HidpiScreen, TitleCoversTheScreenSharplyAndItsLabelsAnswerWhereDrawn) {
     EXPECT_EQ(game.exit_code(10s), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HidpiScreen,
-                         testing::Values(ScreenSize{3840, 2160}, ScreenSize{2560, 1440}),
-                         [](const testing::TestParamInfo<ScreenSize>& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, HidpiScreen, testing::Values(ScreenSize{3840, 2160}, ScreenSize{2560, 1440}),
+                         size_name);
 
 }  // namespace
