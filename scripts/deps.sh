@@ -21,7 +21,7 @@ package_packages=(librsvg2-bin dpkg-dev)
 # drive, the sanitizer and fuzzing compiler, and the package's inspectors.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxtst-dev xvfb xdotool x11-utils
+  libxtst-dev xvfb xdotool x11-utils python3
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
 )

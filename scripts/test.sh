@@ -70,11 +70,12 @@ trap 'stop_xvfb; exit 130' INT TERM
 
 # Xvfb picks a free display itself (-displayfd), so it never lands on a
 # server that a private /tmp hides from a lock-file search, and writes the
-# number once it takes clients.
+# number once it takes clients. It never resets when its last client
+# leaves (a window test connecting meanwhile would be refused).
 start_xvfb() {
   local number_file tries
   number_file="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   for ((tries = 0; tries < 300; tries++)); do
     if grep -qx '[0-9][0-9]*' "$number_file"; then
