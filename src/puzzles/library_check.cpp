@@ -1,6 +1,7 @@
 // Checks a loaded puzzle library: every file complete, every puzzle a valid
 // Sudoku with its solution, the right empty-cell count and one solution only.
 #include <string>
+#include <vector>
 
 #include "puzzles/grid_check.h"
 #include "puzzles/library_files.h"
@@ -21,6 +22,38 @@ std::string cell(int r, int c) {
     return "randul " + std::to_string(r) + ", coloana " + std::to_string(c);
 }
 
+// Where a file that ends too soon lacks its numbers.
+struct Short {
+    int puzzle;   // from 0
+    int row = 0;  // the row of that puzzle with too few numbers, or 0
+    int numbers = 0;
+};
+
+// The game's files hold each puzzle on lines of its own: its count alone
+// (level files), then each row of nine. Numbers missing early shift every
+// later one, so the file seems to end in puzzle 10; the first line that
+// holds fewer numbers than its place wants tells the puzzle (and row) that
+// lacks them. A file laid out otherwise gives the puzzle where it ends.
+Short short_row(const std::vector<int32>& lines, int32 per_puzzle) {
+    const int32 numbers = static_cast<int32>(lines.size());
+    const int rows = 9;
+    const int lead = per_puzzle - rows * 9;  // 1 for the count line, or 0
+    int32 first = 0;                         // the first number of the line looked at
+    for (int group = 0; first < numbers; ++group) {
+        int32 end = first;
+        while (end < numbers && lines[end] == lines[first]) ++end;
+        const int place = group % (rows + lead);
+        const int32 wanted = place < lead ? 1 : 9;
+        if (end - first < wanted) {
+            const int row = place - lead + 1;
+            return {first / per_puzzle, row >= 1 ? row : 0, end - first};
+        }
+        if (end - first > wanted) break;  // not one row a line: no row is known
+        first = end;
+    }
+    return {numbers / per_puzzle};
+}
+
 // A file that could not be opened or read, or that ends too soon.
 std::optional<std::string> check_file(const char* file, const FileReport& report,
                                       int32 needed, int32 per_puzzle) {
@@ -33,10 +66,18 @@ std::optional<std::string> check_file(const char* file, const FileReport& report
                regular_file::problem(report.read_errno) + ")";
     }
     if (report.numbers < needed) {
-        int p = report.numbers / per_puzzle;
-        std::string what = report.ended ? "fisierul se termina" : "urmeaza ceva ce nu este un numar";
-        return place(file, p) + what + " dupa " + std::to_string(report.numbers) + " din cele " +
-               std::to_string(needed) + " numere ale sale";
+        const std::string count =
+            " dupa " + std::to_string(report.numbers) + " din cele " + std::to_string(needed) + " numere ale sale";
+        if (!report.ended) {
+            // Reading stopped at what is not a number: the puzzle where it stands.
+            return place(file, report.numbers / per_puzzle) + "urmeaza ceva ce nu este un numar" + count;
+        }
+        const Short at = short_row(report.lines, per_puzzle);
+        std::string row;
+        if (at.row > 0) {
+            row = "randul " + std::to_string(at.row) + " are " + std::to_string(at.numbers) + " numere, nu 9; ";
+        }
+        return place(file, at.puzzle) + row + "fisierul se termina" + count;
     }
     return std::nullopt;
 }
