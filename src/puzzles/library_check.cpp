@@ -1,5 +1,6 @@
 // Checks a loaded puzzle library: every file complete, every puzzle a valid
 // Sudoku with its solution, the right empty-cell count and one solution only.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,25 +34,28 @@ struct Short {
 // (level files), then each row of nine. Numbers missing early shift every
 // later one, so the file seems to end in puzzle 10; the first line that
 // holds fewer numbers than its place wants tells the puzzle (and row) that
-// lacks them. A file laid out otherwise gives the puzzle where it ends.
+// lacks them. A file laid out otherwise (most of its lines not rows of
+// nine) gives the puzzle where it ends.
 Short short_row(const std::vector<int32>& lines, int32 per_puzzle) {
     const int32 numbers = static_cast<int32>(lines.size());
+    std::vector<int32> sizes;  // how many numbers each line holds
+    for (int32 k = 0; k < numbers; ++k) {
+        if (k == 0 || lines[k] != lines[k - 1]) sizes.push_back(0);
+        ++sizes.back();
+    }
+    const Short at_end{numbers / per_puzzle};
+    if (2 * std::count(sizes.begin(), sizes.end(), 9) < static_cast<std::ptrdiff_t>(sizes.size())) return at_end;
     const int rows = 9;
     const int lead = per_puzzle - rows * 9;  // 1 for the count line, or 0
     int32 first = 0;                         // the first number of the line looked at
-    for (int group = 0; first < numbers; ++group) {
-        int32 end = first;
-        while (end < numbers && lines[end] == lines[first]) ++end;
-        const int place = group % (rows + lead);
+    for (std::size_t line = 0; line < sizes.size(); ++line) {
+        const int place = static_cast<int>(line % (rows + lead));
         const int32 wanted = place < lead ? 1 : 9;
-        if (end - first < wanted) {
-            const int row = place - lead + 1;
-            return {first / per_puzzle, row >= 1 ? row : 0, end - first};
-        }
-        if (end - first > wanted) break;  // not one row a line: no row is known
-        first = end;
+        if (sizes[line] < wanted) return {first / per_puzzle, place - lead + 1, sizes[line]};
+        if (sizes[line] > wanted) break;  // no longer one row a line
+        first += sizes[line];
     }
-    return {numbers / per_puzzle};
+    return at_end;
 }
 
 // A file that could not be opened or read, or that ends too soon.
@@ -75,7 +79,8 @@ std::optional<std::string> check_file(const char* file, const FileReport& report
         const Short at = short_row(report.lines, per_puzzle);
         std::string row;
         if (at.row > 0) {
-            row = "randul " + std::to_string(at.row) + " are " + std::to_string(at.numbers) + " numere, nu 9; ";
+            const std::string held = at.numbers == 1 ? "un singur numar" : std::to_string(at.numbers) + " numere";
+            row = "randul " + std::to_string(at.row) + " are " + held + ", nu 9; ";
         }
         return place(file, at.puzzle) + row + "fisierul se termina" + count;
     }

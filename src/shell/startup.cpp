@@ -1,6 +1,7 @@
 // The whole life of the game: start-up in its fixed order, flow, quit.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/clock.h"
 #include "graphics/console.h"
@@ -39,7 +40,9 @@ void end_on_signal(int signal) {
 // clears what an interrupted save left in each folder held. False when
 // another copy runs.
 bool lock_game_folders() {
-    for (const std::string& folder : {std::string("."), save_folder()}) {
+    std::vector<std::string> folders = {"."};
+    if (const std::string saved_in = save_folder(); saved_in != ".") folders.push_back(saved_in);
+    for (const std::string& folder : folders) {
         const std::string name = folder == "." ? "acest folder" : "folderul " + folder;
         const FolderLock lock = lock_folder(folder);
         if (lock.state == FolderLock::busy) {
