@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "game_fixture.h"
-#include "graphics/console.h"
+#include "console/console.h"
 #include "graphics/display.h"
 #include "graphics/headless/headless.h"
 #include "graphics/quit_signals.h"
