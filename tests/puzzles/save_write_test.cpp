@@ -263,4 +263,41 @@ TEST_F(SaveWrite, ARefusedStoredFileIsKeptAsBadBeforeItIsReplaced) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
+nlink_t links_of(const char* path) {
+    struct stat info {};
+    lstat(path, &info);
+    return info.st_nlink;
+}
+
+// Where the refused copy goes, and what is said: a copy beside salvare.in
+// in the game's folder, even through the player's own link, and "kept"
+// only when this save kept one.
+TEST_F(SaveWrite, TheRefusedCopyIsMadeOnlyBesideSalvareInAndSaidOnlyWhenMade) {
+    const std::string refused = "1\n5 3 4\n";
+    fs::create_directory("synced");
+    write_file("synced/game", refused);
+    fs::remove("salvare.in");
+    fs::create_symlink("synced/game", "salvare.in");
+    EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
+    EXPECT_EQ(read_file("salvare.in.bad"), refused);
+    EXPECT_FALSE(fs::exists("synced/game.bad"));
+    EXPECT_TRUE(fs::is_symlink("salvare.in"));
+    EXPECT_EQ(links_of("synced/game"), 1u);
+
+    // Two names of one refused file, as an older save could leave them: the
+    // copy is there already, and the save leaves each name a file of its own.
+    fs::remove("salvare.in");
+    fs::remove("salvare.in.bad");
+    write_file("salvare.in", refused);
+    fs::create_hard_link("salvare.in", "salvare.in.bad");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(save(), "");
+        EXPECT_EQ(read_file("salvare.in.bad"), refused);
+        EXPECT_EQ(links_of("salvare.in"), 1u);
+        EXPECT_EQ(links_of("salvare.in.bad"), 1u);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+}
+
 }  // namespace

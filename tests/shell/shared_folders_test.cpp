@@ -100,7 +100,9 @@ struct AccountCase {
 class SharedFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!accounts_.ok()) XTEST_UNAVAILABLE(accounts_.error);
+        if (geteuid() != 0) ROOT_UNAVAILABLE(accounts_.error);
+        // Root can always make accounts: failing to is a fault of the machine.
+        ASSERT_TRUE(accounts_.ok()) << accounts_.error;
         chmod(dir_.path().c_str(), 0755);  // every account may enter
     }
     Accounts accounts_;
