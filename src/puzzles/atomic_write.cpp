@@ -168,7 +168,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
 }
 
 bool read_whole(const Target& target, std::string& content, int& error) {
-    const int fd = ::open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = current().open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0) {
         error = errno;
         return false;

@@ -300,4 +300,47 @@ TEST_F(SaveWrite, TheRefusedCopyIsMadeOnlyBesideSalvareInAndSaidOnlyWhenMade) {
     }
 }
 
+// A refused file the player may write but not read (mode 0200) is kept
+// through a second name, made only once the new content is ready; a save
+// that fails after it takes that name away again.
+TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
+    const std::string refused = "1\n5 3 4\n";
+    atomic_write::FileOps real = atomic_write::system_file_ops();
+    for (bool rename_fails : {true, false}) {
+        SCOPED_TRACE(rename_fails ? "the rename fails" : "the save succeeds");
+        fs::remove("salvare.in.bad");
+        write_file("salvare.in", refused);
+        atomic_write::FileOps ops;
+        // Root reads any file: the copy's read is refused as it is for a player.
+        ops.open = [&](const char* path, int flags, mode_t mode) {
+            if ((flags & (O_CREAT | O_DIRECTORY)) == 0 && std::string(path) == "salvare.in") {
+                errno = EACCES;
+                return -1;
+            }
+            return real.open(path, flags, mode);
+        };
+        ops.rename = [&](const char* from, const char* to) {
+            if (rename_fails && std::string(to) == "salvare.in") {
+                errno = EIO;
+                return -1;
+            }
+            return real.rename(from, to);
+        };
+        atomic_write::set_file_ops(ops);
+        const std::string said = save();
+        atomic_write::set_file_ops({});
+        EXPECT_EQ(links_of("salvare.in"), 1u);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        if (rename_fails) {
+            EXPECT_EQ(said, "Talvenorix: jocul nu a putut fi salvat in salvare.in (eroare de citire sau scriere pe disc)\n");
+            EXPECT_EQ(read_file("salvare.in"), refused);
+            EXPECT_FALSE(fs::exists("salvare.in.bad"));
+        } else {
+            EXPECT_EQ(said, "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
+            EXPECT_EQ(read_file("salvare.in.bad"), refused);
+            EXPECT_EQ(links_of("salvare.in.bad"), 1u);
+        }
+    }
+}
+
 }  // namespace
