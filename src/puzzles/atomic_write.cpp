@@ -132,7 +132,8 @@ int take_over(const FileOps& ops, int fd, const struct stat* like) {
         }
         mode = like->st_mode & 0777;
     }
-    // After fchown, which may clear bits.
+    // After fchown, which may clear bits; never the set-id bits, which a
+    // save file has no use for.
     if (ops.fchmod(fd, mode | S_IRUSR | S_IWUSR) != 0) return errno;
     return 0;
 }
