@@ -18,9 +18,11 @@ play_packages=(
 # read from the shared libraries (dpkg-shlibdeps).
 package_packages=(librsvg2-bin dpkg-dev)
 # Testing adds the test and benchmark libraries, the X tools the window tests
-# drive, the sanitizer and fuzzing compiler, and the package's inspectors.
+# drive, the sanitizer and fuzzing compiler, the package's inspectors,
+# useradd/userdel for the throw-away accounts of the shared-folder and
+# install tests, and python3 for the stand-in terminal of the menu test.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev passwd
   libxtst-dev xvfb xdotool x11-utils python3
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
