@@ -1,16 +1,19 @@
 #!/bin/sh
-# A player's release build installed first as root, then by the player into ~/.local, from the same build folder; then both installs removed the README's way. The player is a throw-away account made for the test, so it needs root: without root it is skipped by hand and fails under CI.
+# A player's release build installed first as root, then by the player into ~/.local, from the same build folder; then both installs removed the README's way. The player is a throw-away account made for the test, so it needs root.
 # Usage: install_orders_test.sh CMAKE SOURCE_DIR BINDIR DATADIR
 set -eu
 
 cmake=$1 source=$2 bindir=$3 datadir=$4
 . "$(dirname -- "$0")/lib.sh"
 
+# Only root makes accounts: a player's own test run lists this test as not
+# run; under CI, which runs as root, or with TALVENORIX_REQUIRE_ROOT=1 it fails.
 if [ "$(id -u)" -ne 0 ]; then
-    if set_in "${CI-}"; then
-        die "not root: the install as root and as a user was not tried"
+    if set_in "${TALVENORIX_REQUIRE_ROOT-}" || set_in "${CI-}"; then
+        die "not root: the install as root and then as a user was not tried"
     fi
-    echo "SKIP: not root, the install as root and then as a user was not tried"
+    echo "SKIP: not root, the install as root and then as a user was not tried" \
+        "(run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
     exit 77
 fi
 command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
