@@ -5,14 +5,10 @@
 set -eu
 
 tool=$1 shipped=$2
+. "$(dirname -- "$0")/../tests/support/checks.sh"
 library_files="usor.in mediu.in greu.in usorv.in mediuv.in greuv.in"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-tool.XXXXXX")
 trap 'rm -rf -- "$tmp"' EXIT
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$1" >&2
-    failures=$((failures + 1))
-}
 # run ARGS...: the tool's exit code in $status, its output in $tmp/out and $tmp/err
 run() {
     status=0
@@ -64,5 +60,4 @@ for file in $library_files; do
     cmp -s -- "$shipped/$file" "$dir/$file" || fail "generate --force left $file unlike the default library"
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "command line test passed"
+finish "command line test"

@@ -7,14 +7,10 @@ set -eu
 
 cmake=$1 build=$2 source=$3
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
+. "$here/../support/checks.sh"
 version=$(head -n 1 "$source/VERSION")
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-release.XXXXXX")
 trap 'rm -rf -- "$tmp"' EXIT
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$1" >&2
-    failures=$((failures + 1))
-}
 
 # The files as the package lays them out, under /usr.
 if ! DESTDIR="$tmp/tree" "$cmake" --install "$build" --prefix /usr >"$tmp/install.log" 2>&1; then
@@ -76,5 +72,4 @@ else
     fail "/usr/share/common-licenses/GPL-3 not found (Debian's base-files): COPYING cannot be compared"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "release check test passed"
+finish "release check test"
