@@ -11,7 +11,7 @@ set -euo pipefail
 # (the game embeds the DejaVu fonts at build time).
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev libxrandr-dev fonts-dejavu-core
   libqqwing-dev
 )
 # The package adds its PNG icons (rendered from the SVG) and its dependencies

@@ -13,8 +13,8 @@ namespace gfx::sdl {
 // The part of `rect` that lies on `surface` (empty when none does).
 SDL_Rect on_surface(const Rect& rect, const SDL_Surface& surface);
 
-// Copies `rect` of `pixels` into the same place of `surface`, converted to
-// its format.
-void copy_converted(const PixelBuffer& pixels, const Rect& rect, SDL_Surface& surface);
+// Copies `rect` of `pixels` into `surface` at that place moved by (dx, dy),
+// converted to its format.
+void copy_converted(const PixelBuffer& pixels, const Rect& rect, SDL_Surface& surface, int dx, int dy);
 
 }  // namespace gfx::sdl
