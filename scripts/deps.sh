@@ -17,11 +17,14 @@ play_packages=(
 # The package adds its PNG icons (rendered from the SVG) and its dependencies
 # read from the shared libraries (dpkg-shlibdeps).
 package_packages=(librsvg2-bin dpkg-dev)
-# Testing adds the test and benchmark libraries, the X tools the window tests
-# drive, the sanitizer and fuzzing compiler, and the package's inspectors.
+# Testing adds the test and benchmark libraries, the X servers and tools the
+# window tests drive (Xorg's dummy driver gives them two monitors, xrandr
+# sizes them, openbox moves the window between them), the sanitizer and
+# fuzzing compiler, and the package's inspectors.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxtst-dev xvfb xdotool x11-utils
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
 )

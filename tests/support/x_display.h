@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include <sys/types.h>
@@ -77,6 +78,10 @@ public:
     // remote desktops deliver them.
     void move_and_click(int x, int y) const;
     void key(const char* keysym_name) const;  // "Escape", "Up", "5", ...
+    // Keys held down together, in this order, then let go: {"Super_L", "Shift_L", "Right"}.
+    void chord(const std::vector<const char*>& keysym_names) const;
+    // Whether a window manager runs on the screen (it owns WM_S0).
+    bool window_manager_running() const;
 
     // The mapped top-level window of process `pid`, waiting for it a while.
     std::optional<WindowId> window_of(pid_t pid, std::chrono::milliseconds patience = 5s) const;

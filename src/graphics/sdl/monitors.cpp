@@ -30,9 +30,9 @@ void MonitorWatch::start(::Display* x, ::Window window) {
         event_base_ = -1;
         return;
     }
-    // Output changes stay selected: SDL keeps its list of displays with them.
-    XRRSelectInput(x_, DefaultRootWindow(x_),
-                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    // Selected on the window itself: SDL selects what it wants on the root
+    // window, again whenever the outputs change.
+    XRRSelectInput(x_, window_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // The monitor it opened on, remembered by name.
     int count = 0;
