@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/cp1250.h"
 #include "graphics/graphics.h"
 #include "graphics/text.h"
 
@@ -219,7 +220,7 @@ private:
         Glyph& g = f.glyphs[slot][s][byte];
         if (g.ready) return g;
         g.ready = true;
-        FT_UInt index = FT_Get_Char_Index(f.face, cp1250_to_unicode(byte));
+        FT_UInt index = FT_Get_Char_Index(f.face, cp1250::to_unicode(byte));
         if (FT_Activate_Size(f.sizes[slot][s]) != 0 || FT_Load_Glyph(f.face, index, FT_LOAD_DEFAULT) != 0 ||
             FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             return g;  // nothing to show and no width: never happens with these faces

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "graphics/console_message.h"
+#include "console/console_message.h"
 
 namespace gfx {
 namespace {

@@ -38,9 +38,4 @@ TextRenderer& fixed_text();     // every glyph a filled box (tests)
 // The default is embedded_text().
 TextRenderer* use_text(TextRenderer* renderer);
 
-// Windows-1250 byte to Unicode code point.
-char32_t cp1250_to_unicode(unsigned char byte);
-// The other way: the byte that holds `code_point`, or -1 if none does.
-int unicode_to_cp1250(char32_t code_point);
-
 }  // namespace gfx

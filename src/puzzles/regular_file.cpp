@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "graphics/console_message.h"
+#include "console/console_message.h"
 
 namespace regular_file {
 

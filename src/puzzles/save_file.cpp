@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "graphics/console_message.h"
+#include "console/console_message.h"
 #include "puzzles/atomic_write.h"
 #include "puzzles/regular_file.h"
 #include "puzzles/save_format.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/console.h"
-#include "graphics/utf8_decoder.h"
+#include "console/console.h"
+#include "console/utf8_decoder.h"
 #include "shell/name_editor.h"
 #include "shell/state.h"
 
@@ -29,7 +29,7 @@ void citire_nume() {
     console::write("Scrieti-va numele si apasati ENTER:\n");
     const bool utf8 = console::utf8_text();
     NameEditor editor(utf8);
-    gfx::Utf8Decoder decoder;
+    console::Utf8Decoder decoder;
     std::string text;
     for (;;) {
         const int byte = console::read_byte();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "graphics/clock.h"
-#include "graphics/console.h"
-#include "graphics/console_message.h"
+#include "console/console.h"
+#include "console/console_message.h"
 #include "graphics/graphics.h"
 #include "graphics/quit_signals.h"
 #include "puzzles/folder_lock.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/console.h"
-#include "graphics/console_message.h"
+#include "console/console.h"
+#include "console/console_message.h"
 #include "graphics/headless/headless.h"
 
 namespace shell_test {

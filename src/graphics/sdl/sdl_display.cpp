@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/console_message.h"
+#include "console/console_message.h"
 #include "graphics/display.h"
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"

@@ -1,5 +1,5 @@
 // The game's messages on standard error, each on a line of its own.
-#include "graphics/console_message.h"
+#include "console/console_message.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "graphics/console.h"
+#include "console/console.h"
 
 namespace console {
 namespace {

@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <pty.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
-#include "game_fixture.h"
-#include "graphics/console.h"
+#include "console/console.h"
 #include "support/scoped_env.h"
 
-namespace shell_test {
 namespace {
 
 // Puts `fd` on a new descriptor for the test's life and restores it after.
@@ -47,19 +46,26 @@ TEST(Console, ReadsEveryByteThenTheEndOfInput) {
 }
 
 TEST(Console, WritesAtOnceAndClearsNothingThatIsNotATerminal) {
-    WorkDir dir;
-    const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char path[] = "/tmp/talvenorix-console-XXXXXX";
+    const int out = ::mkstemp(path);
     ASSERT_GE(out, 0);
+    ::unlink(path);
+    // What the file holds so far, read through the descriptor the test keeps.
+    const auto written = [out] {
+        char bytes[64];
+        const ssize_t got = ::pread(out, bytes, sizeof bytes, 0);
+        return std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
+    };
     std::fflush(stdout);
     {
         Redirect output(1, out);
         console::write("Se incarca...");
-        EXPECT_EQ(read_file("out.txt"), "Se incarca...") << "written before anything else happens";
+        EXPECT_EQ(written(), "Se incarca...") << "written before anything else happens";
         console::clear();
         std::fflush(stdout);
     }
+    EXPECT_EQ(written(), "Se incarca...");
     ::close(out);
-    EXPECT_EQ(read_file("out.txt"), "Se incarca...");
 }
 
 TEST(Console, ClearOnATerminalKeepsTheScrollBack) {
@@ -91,4 +97,3 @@ TEST(Console, UsesUtf8WhereTheLocaleSaysSo) {
 }
 
 }  // namespace
-}  // namespace shell_test

@@ -1,9 +1,9 @@
 // UTF-8 to Windows-1250, one byte at a time (see utf8_decoder.h).
-#include "graphics/utf8_decoder.h"
+#include "console/utf8_decoder.h"
 
-#include "graphics/text.h"
+#include "console/cp1250.h"
 
-namespace gfx {
+namespace console {
 namespace {
 
 // Windows-1250 byte for a code point. Romanian keyboards type s and t with
@@ -17,7 +17,7 @@ char to_cp1250(char32_t code_point) {
     case 0x021B: code_point = 0x0163; break;  // ț -> ţ
     default: break;
     }
-    const int byte = unicode_to_cp1250(code_point);
+    const int byte = cp1250::from_unicode(code_point);
     return static_cast<char>(byte < 0 ? '?' : byte);
 }
 
@@ -70,4 +70,4 @@ void Utf8Decoder::start(unsigned char byte, std::string& out) {
     }
 }
 
-}  // namespace gfx
+}  // namespace console

@@ -1,8 +1,8 @@
 // Windows-1250 bytes, the game's text encoding, to Unicode for the font, and
 // back for text typed in Unicode.
-#include "graphics/text.h"
+#include "console/cp1250.h"
 
-namespace gfx {
+namespace cp1250 {
 
 namespace {
 
@@ -36,12 +36,12 @@ constexpr char32_t kUpperHalf[128] = {
 
 }  // namespace
 
-char32_t cp1250_to_unicode(unsigned char byte) {
+char32_t to_unicode(unsigned char byte) {
     if (byte < 0x80) return byte;  // ASCII is the same in both
     return kUpperHalf[byte - 0x80];
 }
 
-int unicode_to_cp1250(char32_t code_point) {
+int from_unicode(char32_t code_point) {
     if (code_point < 0x80) return static_cast<int>(code_point);
     if (code_point == 0xFFFD) return -1;  // stands for the unassigned bytes only
     for (int k = 0; k < 128; ++k) {
@@ -50,4 +50,4 @@ int unicode_to_cp1250(char32_t code_point) {
     return -1;
 }
 
-}  // namespace gfx
+}  // namespace cp1250

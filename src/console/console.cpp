@@ -1,7 +1,7 @@
 // The game's console: standard input bytes, output text, clearing.
 // Clearing is an ANSI sequence, never a command; the locale says whether
 // the terminal types UTF-8.
-#include "graphics/console.h"
+#include "console/console.h"
 
 #include <cerrno>
 #include <clocale>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "graphics/text.h"
-#include "graphics/utf8_decoder.h"
+#include "console/cp1250.h"
+#include "console/utf8_decoder.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ std::string utf8_of(char32_t c) {
 
 TEST(Utf8Decoder, EveryCharacterOfTheCodePageComesBackAsItsByte) {
     for (int byte = 1; byte < 256; ++byte) {
-        const char32_t c = gfx::cp1250_to_unicode(static_cast<unsigned char>(byte));
+        const char32_t c = cp1250::to_unicode(static_cast<unsigned char>(byte));
         if (c == 0xFFFD) continue;  // the five bytes the code page leaves unassigned
-        gfx::Utf8Decoder decoder;
+        console::Utf8Decoder decoder;
         std::string out;
         for (const char b : utf8_of(c)) decoder.feed(static_cast<unsigned char>(b), out);
         decoder.finish(out);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace gfx {
+namespace console {
 
 class Utf8Decoder {
 public:
@@ -27,4 +27,4 @@ private:
     unsigned char low_ = 0x80, high_ = 0xBF;
 };
 
-}  // namespace gfx
+}  // namespace console
