@@ -17,24 +17,33 @@
 
 namespace xtest {
 
-XServer::XServer(int width, int height) {
+std::string start_server(std::vector<std::string> args, std::unique_ptr<Process>& server,
+                         std::chrono::milliseconds patience) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    if (pipe2(fds, O_CLOEXEC) != 0) return {};
     Spawn spawn;
-    spawn.args = {"Xvfb", "-displayfd", "3", "-screen", "0",
-                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+    spawn.args = std::move(args);
     spawn.env = environment("");
     spawn.quiet = true;
     spawn.fd3 = fds[1];
-    server_ = std::make_unique<Process>(spawn);
+    server = std::make_unique<Process>(spawn);
     ::close(fds[1]);
-    // Xvfb writes its display number and a line feed once it takes clients.
+    // The server writes its display number and a line feed once it takes
+    // clients; it ends instead when it cannot start.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     char c;
-    while (server_->started() && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (server->started() && poll(&p, 1, static_cast<int>(patience.count())) > 0 && read(fds[0], &c, 1) == 1 &&
+           c != '\n')
+        number += c;
     ::close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    return number.empty() ? std::string() : ":" + number;
+}
+
+XServer::XServer(int width, int height) {
+    name_ = start_server({"Xvfb", "-displayfd", "3", "-screen", "0",
+                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                         server_, 10s);
 }
 
 XServer::~XServer() {

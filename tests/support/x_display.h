@@ -34,6 +34,12 @@ bool eventually(Ready ready, std::chrono::milliseconds patience = 5s) {
     }
 }
 
+// Starts the X server of `args`, which hand it descriptor 3 for its display
+// number (-displayfd 3), into `server`; returns ":N" once it takes clients,
+// or empty when it ended or said nothing within `patience`.
+std::string start_server(std::vector<std::string> args, std::unique_ptr<Process>& server,
+                         std::chrono::milliseconds patience);
+
 // Xvfb with one screen of width x height, on a display number it picks
 // itself, so parallel tests never meet. Stopped when this goes.
 class XServer {

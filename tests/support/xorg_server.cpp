@@ -1,8 +1,8 @@
 // Xorg with the dummy driver, and xrandr on it (see xorg_server.h).
 #include "xorg_server.h"
 
-#include <fcntl.h>
-#include <poll.h>
+#include "x_display.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -64,29 +64,11 @@ XorgServer::XorgServer() {
     const int first = first_display();
     for (int n = first; n < first + 30 && name_.empty(); ++n) {
         if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) break;
-        Spawn spawn;
-        spawn.args = {"Xorg", ":" + std::to_string(n), "-displayfd", "3", "-config", folder_ + "/xorg.conf",
-                      "-configdir", folder_ + "/xorg.conf.d", "-noreset", "-nolisten", "tcp", "-novtswitch",
-                      "-logfile", folder_ + "/Xorg.log"};
-        spawn.env = environment("");
-        spawn.quiet = true;
-        spawn.fd3 = fds[1];
-        server_ = std::make_unique<Process>(spawn);
-        ::close(fds[1]);
-        // Xorg writes its display number and a line feed once it takes
-        // clients; it ends instead when the number is taken meanwhile.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (server_->started() && poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-        } else {
-            server_.reset();
-        }
+        name_ = start_server({"Xorg", ":" + std::to_string(n), "-displayfd", "3", "-config", folder_ + "/xorg.conf",
+                              "-configdir", folder_ + "/xorg.conf.d", "-noreset", "-nolisten", "tcp", "-novtswitch",
+                              "-logfile", folder_ + "/Xorg.log"},
+                             server_, 15s);
+        if (name_.empty()) server_.reset();  // that number was taken meanwhile: the next
     }
     if (name_.empty()) why_ = "Xorg with the dummy driver did not start (its log: " + folder_ + "/Xorg.log)";
 }
