@@ -2,11 +2,26 @@
 #include "graphics/sdl/monitors.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <string>
 
 namespace gfx::sdl {
+
+void ask_for_full_screen(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    ::Display* x = info.info.x11.display;
+    const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+    const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<const unsigned char*>(&full_screen), 1);
+}
 
 int display_under_pointer() {
     int x = 0, y = 0;

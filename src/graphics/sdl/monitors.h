@@ -1,5 +1,5 @@
-// The monitors the game's window lives on: the one it opens on, and keeping
-// it full screen on its monitor when monitors change size with no window
+// The monitors the game's window lives on: the one it opens on, full screen
+// there, and keeping it full screen on its monitor when monitors change size with no window
 // manager to do it.
 #pragma once
 
@@ -8,6 +8,11 @@
 #include <X11/extensions/Xrandr.h>
 
 namespace gfx::sdl {
+
+// Sets _NET_WM_STATE_FULLSCREEN on a window not yet shown, the way a window
+// asks for full screen from its first appearance: the window manager keeps
+// it full screen on whichever monitor it is on.
+void ask_for_full_screen(SDL_Window* window);
 
 // The SDL display that holds the pointer (the first when none does), where
 // a new window belongs, as window managers place new windows.

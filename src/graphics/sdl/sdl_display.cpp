@@ -3,7 +3,6 @@
 // input state.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
 
@@ -207,7 +206,7 @@ private:
             window = SDL_CreateWindow(title_.c_str(), bounds_.x, bounds_.y, bounds_.w, bounds_.h,
                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
             if (window != nullptr) {
-                ask_for_full_screen(window);
+                sdl::ask_for_full_screen(window);
                 SDL_ShowWindow(window);
             }
         } else {
@@ -218,22 +217,6 @@ private:
             fail();
         }
         return window;
-    }
-
-    // Sets _NET_WM_STATE_FULLSCREEN on the window not yet shown, the way a
-    // window asks for full screen from its first appearance.
-    static void ask_for_full_screen(SDL_Window* window) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-            return;
-        }
-        ::Display* x = info.info.x11.display;
-        const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
-        const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
-                        reinterpret_cast<const unsigned char*>(&full_screen), 1);
     }
 
     // SDL listens to the raw pointer events of the whole screen, for a
@@ -376,15 +359,7 @@ private:
         // The old picture, for a screen whose drawing was too long to keep;
         // the old framebuffer goes with the next line.
         std::vector<std::uint32_t> before;
-        PixelBuffer old;
-        if (!gfx::drawing_kept() && buffer_.pixels != nullptr) {
-            before.resize(static_cast<std::size_t>(buffer_.width) * static_cast<std::size_t>(buffer_.height));
-            for (int y = 0; y < buffer_.height; ++y) {
-                std::copy_n(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.pitch, buffer_.width,
-                            before.begin() + static_cast<std::ptrdiff_t>(y) * buffer_.width);
-            }
-            old = {before.data(), buffer_.width, buffer_.height, buffer_.width};
-        }
+        const PixelBuffer old = gfx::drawing_kept() ? PixelBuffer{} : sdl::copy_pixels(buffer_, before);
         take_surface();
         SDL_FillRect(surface_, nullptr, 0);
         gfx::redraw_into(buffer_, placement_.scale, old);
