@@ -109,9 +109,18 @@ TEST_F(Monitors, NoWindowManagerTheWindowFollowsItsMonitorShrinkingAndGrowing) {
     ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
     const Image title = screen_->grab(laptop);
 
-    // A resolution change: the whole picture on the smaller monitor.
+    // The pointer rests where "Start joc" will be once the picture shrinks,
+    // on no button yet.
+    const Box start_shrunk = shrunk_laptop.map(shrunk_laptop.at.start_joc());
+    screen_->move(start_shrunk.centre_x(), start_shrunk.centre_y());
+    ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
+
+    // A resolution change: the whole picture on the smaller monitor, the
+    // label under the resting pointer lit.
     ASSERT_EQ(server_->set_monitor(0, "1280x800", 0, 0), "");
     ASSERT_TRUE(covers({0, 0, 1280, 800}, seen)) << seen;
+    EXPECT_TRUE(game_->shows(start_shrunk, Look::green)) << game_->trouble();
+    screen_->move(1279, 0);
     ASSERT_NO_FATAL_FAILURE(title_answers_at(shrunk_laptop));
     ASSERT_TRUE(game_->click(shrunk_laptop.map(shrunk_laptop.at.back()))) << game_->trouble();
 

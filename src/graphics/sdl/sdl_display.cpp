@@ -59,6 +59,7 @@ public:
         SDL_VERSION(&info.version);
         if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
             x_ = info.info.x11.display;
+            x_window_ = info.info.x11.window;
             stop_raw_pointer_events();
             if (full_screen_) {
                 monitors_.start(x_, info.info.x11.window);
@@ -364,6 +365,14 @@ private:
         SDL_FillRect(surface_, nullptr, 0);
         gfx::redraw_into(buffer_, placement_.scale, old);
         present_all();
+        // The pointer, where it rests, now lies over another logical pixel.
+        ::Window root = 0, child = 0;
+        int root_x = 0, root_y = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        if (x_ != nullptr && XQueryPointer(x_, x_window_, &root, &child, &root_x, &root_y, &x, &y, &buttons) == True &&
+            x >= 0 && y >= 0 && x < surface_->w && y < surface_->h) {
+            queue_.push_move(to_logical_x(x), to_logical_y(y));
+        }
     }
 
     void handle(const SDL_Event& event) {
@@ -419,6 +428,7 @@ private:
     std::string title_;
     SDL_Window* window_ = nullptr;
     ::Display* x_ = nullptr;  // SDL's X connection, when it runs on X
+    ::Window x_window_ = 0;   // ... and the window there
     sdl::MonitorWatch monitors_;
     SDL_Surface* surface_ = nullptr;
     bool shown_ = false;              // something was presented since open()
