@@ -20,9 +20,10 @@ package_packages=(librsvg2-bin dpkg-dev)
 # Testing adds the test and benchmark libraries, the X servers and tools the
 # window tests drive (Xorg's dummy driver gives them two monitors, xrandr
 # sizes them, openbox moves the window between them), the sanitizer and
-# fuzzing compiler, and the package's inspectors.
+# fuzzing compiler, the package's inspectors, and useradd/userdel for the
+# throw-away accounts of the shared-folder tests.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev passwd
   libxtst-dev xvfb xdotool x11-utils
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
