@@ -101,6 +101,6 @@ void outtextxy(int x, int y, const char* text) {
     const std::string_view s = view(text);
     const std::uint32_t fg = gfx::color_rgb(l.color), bg = gfx::color_rgb(l.bkcolor);
     const int w = renderer.width(l.font, l.charsize, s), h = renderer.height(l.font, l.charsize);
-    const bool whole = gfx::paint_text(l.canvas, renderer, x, y, w, h, l.font, l.charsize, s, fg, bg);
-    l.log.text(x, y, w, h, whole, l.font, l.charsize, s, fg, bg);
+    gfx::paint_text(l.canvas, renderer, x, y, w, h, l.font, l.charsize, s, fg, bg);
+    l.log.text(x, y, w, h, l.font, l.charsize, s, fg, bg);
 }

@@ -7,13 +7,11 @@
 
 namespace gfx {
 
-bool paint_text(Canvas& canvas, TextRenderer& renderer, int x, int y, int w, int h, int font, int size,
+void paint_text(Canvas& canvas, TextRenderer& renderer, int x, int y, int w, int h, int font, int size,
                 std::string_view text, std::uint32_t fg, std::uint32_t bg) {
     const Rect clip = canvas.text_box(x, y, w, h);
-    if (clip.w <= 0 || clip.h <= 0) return false;
+    if (clip.w <= 0 || clip.h <= 0) return;
     renderer.draw(canvas.buffer(), canvas.scale(), clip, x, y, font, size, text, fg, bg);
-    const Rect box = canvas.to_screen(x, y, w, h);
-    return clip.x == box.x && clip.y == box.y && clip.w == box.w && clip.h == box.h;
 }
 
 void DrawingLog::clear(std::uint32_t rgb) {
@@ -46,14 +44,14 @@ void DrawingLog::fill_poly(int count, const int* points, std::uint32_t fill, std
     add({Kind::poly, box, fill, outline, std::vector<int>(points, points + 2 * count), {}}, square);
 }
 
-void DrawingLog::text(int x, int y, int w, int h, bool whole, int font, int size, std::string_view text,
-                      std::uint32_t fg, std::uint32_t bg) {
+void DrawingLog::text(int x, int y, int w, int h, int font, int size, std::string_view text, std::uint32_t fg,
+                      std::uint32_t bg) {
     if (w <= 0 || h <= 0) return;
     const auto last = [](int from, int length) {
         return static_cast<int>(std::min<std::int64_t>(std::int64_t{from} + length - 1, INT32_MAX));
     };
     const Box box{x, y, last(x, w), last(y, h)};
-    add({Kind::text, box, fg, bg, {x, y, font, size}, std::string(text)}, whole);
+    add({Kind::text, box, fg, bg, {x, y, font, size}, std::string(text)}, true);
 }
 
 void DrawingLog::add(Call call, bool opaque) {

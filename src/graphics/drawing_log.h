@@ -13,10 +13,9 @@
 
 namespace gfx {
 
-// Paints a text as outtextxy does: its box of w x h (the renderer's measure)
-// at logical (x, y), clipped as the canvas says. Returns whether the whole
-// box was painted.
-bool paint_text(Canvas& canvas, TextRenderer& renderer, int x, int y, int w, int h, int font, int size,
+// Paints a text as outtextxy does: its whole box of w x h (the renderer's
+// measure) at logical (x, y), on the area.
+void paint_text(Canvas& canvas, TextRenderer& renderer, int x, int y, int w, int h, int font, int size,
                 std::string_view text, std::uint32_t fg, std::uint32_t bg);
 
 class DrawingLog {
@@ -25,10 +24,10 @@ public:
     void clear(std::uint32_t rgb);
     void line(int x1, int y1, int x2, int y2, std::uint32_t rgb);
     void fill_poly(int count, const int* points, std::uint32_t fill, std::uint32_t outline);
-    // A text at logical (x, y) whose box is w x h; `whole` when the canvas
-    // painted all of that box (so it hides whatever lay under it).
-    void text(int x, int y, int w, int h, bool whole, int font, int size, std::string_view text,
-              std::uint32_t fg, std::uint32_t bg);
+    // A text at logical (x, y) whose box is w x h; it hides whatever lay
+    // under that box.
+    void text(int x, int y, int w, int h, int font, int size, std::string_view text, std::uint32_t fg,
+              std::uint32_t bg);
 
     // False once a screen drew more than the record keeps; until the next clear.
     bool kept() const { return kept_; }

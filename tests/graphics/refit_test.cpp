@@ -81,10 +81,10 @@ Pair drawn_both_ways(const std::function<void()>& draw) {
 
 TEST(Redraw, AButtonDrawnAgainAndAgainKeepsTheRecordShort) {
     // A pointer sweeping over a button for an hour: the label is drawn
-    // again on every entry and exit, beside the board's lines.
+    // again on every entry and exit, here over lines it hides.
     const Pair pair = drawn_both_ways([] {
         setcolor(15041331);
-        for (int y = 400; y < 440; y += 7) line(100, y, 500, y);
+        for (int y = 300; y < 340; y += 7) line(100, y, 500, y);
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 6);
         for (int k = 0; k < 20000; ++k) {
             setcolor(k % 2 == 0 ? GREEN : YELLOW);
