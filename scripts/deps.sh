@@ -11,19 +11,22 @@ set -euo pipefail
 # (the game embeds the DejaVu fonts at build time).
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev libxrandr-dev fonts-dejavu-core
   libqqwing-dev
 )
 # The package adds its PNG icons (rendered from the SVG) and its dependencies
 # read from the shared libraries (dpkg-shlibdeps).
 package_packages=(librsvg2-bin dpkg-dev)
-# Testing adds the test and benchmark libraries, the X tools the window tests
-# drive, the sanitizer and fuzzing compiler, the package's inspectors,
-# useradd/userdel for the throw-away accounts of the shared-folder and
-# install tests, and python3 for the stand-in terminal of the menu test.
+# Testing adds the test and benchmark libraries, the X servers and tools the
+# window tests drive (Xorg's dummy driver gives them two monitors, xrandr
+# sizes them, openbox moves the window between them), the sanitizer and
+# fuzzing compiler, the package's inspectors, useradd/userdel for the
+# throw-away accounts of the shared-folder and install tests, and python3
+# for the stand-in terminal of the menu entry test.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
   libxtst-dev xvfb xdotool x11-utils python3
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
 )
