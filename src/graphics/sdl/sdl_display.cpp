@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "console/console_message.h"
 #include "graphics/display.h"
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
 #include "graphics/sdl/framebuffer_pages.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
+#include "graphics/sdl/x_video.h"
 
 namespace gfx {
 namespace {
@@ -167,35 +167,13 @@ private:
         if (video_) {
             return;
         }
-        // The window framebuffer is shown through shared memory; the
-        // accelerated path would load the whole GL stack for nothing.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // Ctrl+C and kill act on the game as on any console program.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // A Sudoku left open must not keep the screen from blanking.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // A click that brings the window to the front also counts, as the
-        // player expects from a button.
-        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        // Only an X display will do (Wayland desktops run X clients too):
-        // without one SDL would fall back to an invisible offscreen window.
-        // A driver the player chose with SDL_VIDEODRIVER is left alone.
-        if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        }
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            fail();
-        }
+        sdl::start_x_video();
         video_ = true;
         // The X server gone (the session ends): the game saves and ends.
         XSetIOErrorHandler([](::Display*) -> int { gfx::display_lost(); });
     }
 
-    [[noreturn]] void fail() {
-        console::message(std::string("nu se poate deschide ecranul grafic (") + SDL_GetError() + ")");
-        SDL_Quit();
-        std::exit(1);
-    }
+    [[noreturn]] static void fail() { sdl::fail_to_open(); }
 
     [[noreturn]] static void quit_now() {
         // The close box ends the game at once; nothing is saved.
