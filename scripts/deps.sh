@@ -18,10 +18,11 @@ play_packages=(
 # read from the shared libraries (dpkg-shlibdeps).
 package_packages=(librsvg2-bin dpkg-dev)
 # Testing adds the test and benchmark libraries, the X tools the window tests
-# drive, the sanitizer and fuzzing compiler, and the package's inspectors.
+# drive (dbus-launch, which a game without a session bus must not start), the
+# sanitizer and fuzzing compiler, and the package's inspectors.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxtst-dev xvfb xdotool x11-utils
+  libxtst-dev xvfb xdotool x11-utils dbus-x11
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
 )

@@ -199,6 +199,26 @@ bool Screen::has_state(WindowId window, const char* state) const {
     return found;
 }
 
+std::vector<unsigned long> Screen::cardinals(WindowId window, const char* property) const {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    // Up to 16 MB: far more than any window's property.
+    if (XGetWindowProperty(dpy_, window, XInternAtom(dpy_, property, False), 0, 1L << 22, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            // Xlib widens each 32-bit item to a long, sign and all.
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < items; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
 void Screen::focus(WindowId window) const {
     XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
     XSync(dpy_, False);

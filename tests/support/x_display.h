@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -86,6 +87,9 @@ public:
     // Whether `window` carries `state` in its _NET_WM_STATE, which a window
     // manager reads when the window first appears.
     bool has_state(WindowId window, const char* state) const;
+    // The 32-bit items of the CARDINAL property `property` of `window`;
+    // empty when it has none.
+    std::vector<unsigned long> cardinals(WindowId window, const char* property) const;
     void focus(WindowId window) const;
     // What the close box or Alt+F4 sends through the window manager.
     void request_close(WindowId window) const;

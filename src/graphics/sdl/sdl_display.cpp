@@ -19,6 +19,7 @@
 #include "graphics/sdl/framebuffer_pages.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
+#include "graphics/sdl/window_icon.h"
 #include "graphics/sdl/x_video.h"
 
 namespace gfx {
@@ -195,12 +196,16 @@ private:
             window = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
             if (window != nullptr) {
+                sdl::set_window_icon(window);
                 ask_for_full_screen(window);
                 SDL_ShowWindow(window);
             }
         } else {
             window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                       scale_.to_screen(area_.width), scale_.to_screen(area_.height), 0);
+            if (window != nullptr) {
+                sdl::set_window_icon(window);
+            }
         }
         if (window == nullptr) {
             fail();
