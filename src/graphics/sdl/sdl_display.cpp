@@ -46,6 +46,9 @@ public:
         area_ = {width, height};
         full_screen_ = width == screen.width && height == screen.height;
         title_ = title != nullptr ? title : "";
+        // Made hidden and shown once its framebuffer is there and mapped in:
+        // that work, 15 ms at 3840x2160, then comes before the mapping, not
+        // between the mapping and the first screen.
         window_ = create_window();
         surface_ = SDL_GetWindowSurface(window_);
         if (surface_ == nullptr) {
@@ -67,6 +70,7 @@ public:
             own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
             buffer_ = {own_.data(), pixels_w, pixels_h, pixels_w};
         }
+        SDL_ShowWindow(window_);
         SDL_StartTextInput();
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -74,16 +78,21 @@ public:
             x_ = info.info.x11.display;
             stop_raw_pointer_events();
             // The window's first exposure comes with its mapping: taken now,
-            // before anything is drawn, it costs nothing (the layer's first
-            // picture is shown whole) instead of showing 33 MB a second time
-            // at 3840x2160 once the title is up.
+            // before anything is drawn, it costs nothing (the X server paints
+            // it black) instead of showing 33 MB once the title is up.
             XSync(x_, False);
             take_events(true);
+            // The window shows the layer's black canvas from now on.
+            shown_ = true;
         }
-        // The layer clears the framebuffer and shows it at once: clearing
-        // and showing it here too cost a pass over 33 MB at 3840x2160.
+        // The layer clears the framebuffer, and on X sends nothing of it
+        // (opens_black): clearing it here too cost a pass over 33 MB at
+        // 3840x2160, and sending it the X server's copy of all of it.
         return buffer_;
     }
+
+    // On X the window is black from its mapping: its background.
+    bool opens_black() const override { return x_ != nullptr; }
 
     void close() override {
         if (window_ != nullptr) {
@@ -196,21 +205,30 @@ private:
             window = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
             if (window != nullptr) {
-                sdl::set_window_icon(window);
                 ask_for_full_screen(window);
-                SDL_ShowWindow(window);
             }
         } else {
             window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                      scale_.to_screen(area_.width), scale_.to_screen(area_.height), 0);
-            if (window != nullptr) {
-                sdl::set_window_icon(window);
-            }
+                                      scale_.to_screen(area_.width), scale_.to_screen(area_.height),
+                                      SDL_WINDOW_HIDDEN);
         }
         if (window == nullptr) {
             fail();
         }
+        sdl::set_window_icon(window);
+        paint_black_when_exposed(window);
         return window;
+    }
+
+    // The X server paints the window black wherever it is exposed, from its
+    // mapping on, before anything of the game's arrives.
+    static void paint_black_when_exposed(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+            XSetWindowBackground(info.info.x11.display, info.info.x11.window,
+                                 BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
+        }
     }
 
     // Sets _NET_WM_STATE_FULLSCREEN on the window not yet shown, the way a
@@ -327,6 +345,7 @@ private:
             SDL_HideWindow(window_);
             retired_ = window_;
             window_ = create_window();
+            SDL_ShowWindow(window_);
             direct_ = false;
         }
         surface_ = SDL_GetWindowSurface(window_);

@@ -61,6 +61,11 @@ void start_x_video() {
     // without an X server SDL would fall back to an invisible window.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     keep_from_launching_a_bus();
+    // SDL opens an X input method, and Xlib's reads the locale's whole table
+    // of compose sequences (6,000 lines for UTF-8 locales): half of SDL's
+    // start, 11 ms. The window takes digits and the keys that move and end,
+    // none of which is composed, so the table is left empty.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         return;
     }
