@@ -19,9 +19,10 @@ play_packages=(
 package_packages=(librsvg2-bin dpkg-dev)
 # Testing adds the test and benchmark libraries, the X tools the window tests
 # drive (dbus-launch, which a game without a session bus must not start), the
-# sanitizer and fuzzing compiler, and the package's inspectors.
+# sanitizer and fuzzing compiler, the package's inspectors, and useradd/userdel
+# for the throw-away accounts of the shared-folder tests.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev passwd
   libxtst-dev xvfb xdotool x11-utils dbus-x11
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db

@@ -53,7 +53,21 @@ std::string error_text(int error) {
     case EBUSY:
     case ETXTBSY: return "fisierul este ocupat";
     case EXDEV: return "fisierele sunt pe discuri diferite";
-    default: return std::string("eroare ") + std::to_string(error) + " (" + std::strerror(error) + ")";
+    case EEXIST: return "fisierul exista deja";
+    case ENOLCK:
+    case ENOSYS:
+    case EOPNOTSUPP: return "sistemul de fisiere nu ofera aceasta operatie";
+    case EINVAL: return "operatia nu este permisa pentru acest fisier";
+    case EAGAIN: return "resursa este ocupata pentru moment";
+    case ENOMEM: return "memoria nu ajunge";
+    case ESTALE: return "fisierul de pe disc nu mai este valabil";
+    case ENXIO:
+    case ENODEV: return "dispozitivul nu exista";
+    case ETIMEDOUT: return "timpul de asteptare s-a scurs";
+    case EINTR: return "operatia a fost intrerupta";
+    case ENOTEMPTY: return "folderul nu este gol";
+    // Nothing better is known: the system's own words after a Romanian lead.
+    default: return "eroare de sistem " + std::to_string(error) + " (" + std::strerror(error) + ")";
     }
 }
 

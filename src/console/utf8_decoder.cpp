@@ -29,10 +29,9 @@ void Utf8Decoder::feed(unsigned char byte, std::string& out) {
         return;
     }
     if (byte < low_ || byte > high_) {
-        // The character stops short: it counts once, and this byte begins
-        // whatever comes next.
+        // The character stops short: what came of it is dropped, and this
+        // byte begins whatever comes next.
         missing_ = 0;
-        out += '?';
         start(byte, out);
         return;
     }
@@ -40,11 +39,6 @@ void Utf8Decoder::feed(unsigned char byte, std::string& out) {
     low_ = 0x80;
     high_ = 0xBF;
     if (--missing_ == 0) out += to_cp1250(code_point_);
-}
-
-void Utf8Decoder::finish(std::string& out) {
-    if (missing_ > 0) out += '?';
-    missing_ = 0;
 }
 
 void Utf8Decoder::start(unsigned char byte, std::string& out) {
@@ -65,9 +59,9 @@ void Utf8Decoder::start(unsigned char byte, std::string& out) {
         missing_ = 3;
         if (byte == 0xF0) low_ = 0x90;   // no overlong four-byte forms
         if (byte == 0xF4) high_ = 0x8F;  // nothing above U+10FFFF
-    } else {
-        out += '?';  // a stray continuation byte, or a byte UTF-8 never uses
     }
+    // Anything else (a stray continuation byte, or a byte UTF-8 never uses)
+    // is no character and is dropped, as other locales drop bytes 128-255.
 }
 
 }  // namespace console

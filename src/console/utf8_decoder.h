@@ -11,11 +11,11 @@ public:
     // Takes the next byte and appends to `out` the Windows-1250 byte of each
     // character it completes: ASCII as itself, the Romanian comma-below
     // letters as the code page's cedilla ones, any other character the code
-    // page holds as its byte, any other as '?'. A broken sequence gives one
-    // '?' and the byte that broke it is read afresh.
+    // page holds as its byte, any other whole character as '?'. What is no
+    // whole character (a broken sequence, a byte UTF-8 never uses) gives
+    // nothing; the byte that broke a sequence is read afresh, and a
+    // character the input ends in is dropped with it.
     void feed(unsigned char byte, std::string& out);
-    // The input has ended: a character left unfinished gives '?'.
-    void finish(std::string& out);
 
 private:
     void start(unsigned char byte, std::string& out);

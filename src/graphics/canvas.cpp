@@ -50,8 +50,6 @@ void Canvas::attach(PixelBuffer screen, Scale scale, Size area) {
     area_ = area.width > 0 && area.height > 0 ? area : logical_size({screen.width, screen.height}, scale);
     if (!attached()) area_ = {};
     dirty_.clear();
-    marks_.clear();
-    any_marks_ = false;
 }
 
 void Canvas::touch(const Rect& r) {
@@ -91,54 +89,18 @@ void Canvas::clear(std::uint32_t rgb) {
         std::memcpy(first + static_cast<std::size_t>(y) * buffer_.pitch, first, row_bytes);
     }
     dirty_.assign(1, Rect{0, 0, buffer_.width, buffer_.height});
-    if (any_marks_) {
-        std::fill(marks_.begin(), marks_.end(), 0);
-        any_marks_ = false;
-    }
 }
 
-bool Canvas::marked(int x, int y) const {
-    if (!any_marks_) return false;
-    const std::size_t bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(area_.width) +
-                            static_cast<std::size_t>(x);
-    return ((marks_[bit / 64] >> (bit % 64)) & 1u) != 0;
-}
-
-void Canvas::set_marks(int x1, int y1, int x2, int y2, bool on) {
-    if (!on && !any_marks_) return;
-    if (on && marks_.empty()) {
-        const std::size_t bits = static_cast<std::size_t>(area_.width) * static_cast<std::size_t>(area_.height);
-        marks_.assign((bits + 63) / 64, 0);
-    }
-    any_marks_ = any_marks_ || on;
-    for (int y = y1; y <= y2; ++y) for_bits(marks_, area_.width, y, x1, x2, [on](std::uint64_t& word, std::uint64_t mask) {
-        word = on ? word | mask : word & ~mask;
-        return false;
-    });
-}
-
-bool Canvas::any_marked(int x1, int y1, int x2, int y2) const {
-    if (!any_marks_) return false;
-    for (int y = y1; y <= y2; ++y)
-        if (for_bits(marks_, area_.width, y, x1, x2,
-                     [](std::uint64_t word, std::uint64_t mask) { return (word & mask) != 0; }))
-            return true;
-    return false;
-}
-
-Rect Canvas::fill_logical(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line_pixels) {
+Rect Canvas::fill_logical(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
     const Rect r = to_screen(x1, y1, std::int64_t{x2} - x1 + 1, std::int64_t{y2} - y1 + 1);
     for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint32_t* row = buffer_.pixels + static_cast<std::size_t>(y) * buffer_.pitch;
         std::fill(row + r.x, row + r.x + r.w, rgb);
     }
-    set_marks(x1, y1, x2, y2, line_pixels);
     return r;
 }
 
-void Canvas::line(int x1, int y1, int x2, int y2, std::uint32_t rgb) { stroke(x1, y1, x2, y2, rgb, true); }
-
-void Canvas::stroke(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line_pixels) {
+void Canvas::line(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
     if (!attached()) return;
     // Walk the major axis one pixel a step; the minor offset at step k is
     // round(k * minor / major), halves away from the start point.
@@ -176,8 +138,7 @@ void Canvas::stroke(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line
         if (!in_run) return;
         const int lo = static_cast<int>(std::min(run_from, run_to)), hi = static_cast<int>(std::max(run_from, run_to));
         const int b = static_cast<int>(run_b);
-        const Rect r = x_major ? fill_logical(lo, b, hi, b, rgb, line_pixels)
-                               : fill_logical(b, lo, b, hi, rgb, line_pixels);
+        const Rect r = x_major ? fill_logical(lo, b, hi, b, rgb) : fill_logical(b, lo, b, hi, rgb);
         if (r.w > 0 && r.h > 0) box = box.w > 0 ? bounding(box, r) : r;
         in_run = false;
     };
@@ -219,7 +180,7 @@ void Canvas::fill_interior(int count, const int* points, std::uint32_t rgb) {
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
             const int from = std::max(clamp_to_int(std::ceil(xs[k] - 0.5)), 0);
             const int to = std::min(clamp_to_int(std::ceil(xs[k + 1] - 0.5) - 1), area_.width - 1);
-            if (from <= to) fill_logical(from, y, to, y, rgb, false);
+            if (from <= to) fill_logical(from, y, to, y, rgb);
         }
     }
 }
@@ -235,40 +196,14 @@ void Canvas::fill_poly(int count, const int* points, std::uint32_t fill, std::ui
         }
         touch(to_screen(x1, y1, std::int64_t{x2} - x1 + 1, std::int64_t{y2} - y1 + 1));
     }
-    // The outline is part of the quad, not a line of its own.
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
-        stroke(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], outline, false);
+        line(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], outline);
     }
 }
 
-Canvas::Span Canvas::text_span(int x, int y, int w, int h) const {
-    // The box on the area, in logical pixels.
-    const int x1 = std::max(x, 0), y1 = std::max(y, 0);
-    const int x2 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, area_.width)) - 1;
-    const int y2 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, area_.height)) - 1;
-    const Span box{x1, y1, x2, y2};
-    if (!any_marks_ || w <= 0 || h <= 0 || x1 > x2 || y1 > y2) return box;
-    if (!any_marked(x1, y1, x2, y2)) return box;
-    // From the centre outwards along its row and column, up to the nearest
-    // line pixels: for a board digit, exactly the inside of its cell.
-    const int cx = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x} + w / 2, x1, x2));
-    const int cy = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} + h / 2, y1, y2));
-    if (marked(cx, cy)) return {0, 0, -1, -1};  // a text on a line has no inside to keep to
-    int l = cx, r = cx, t = cy, b = cy;
-    while (l > x1 && !marked(l - 1, cy)) --l;
-    while (r < x2 && !marked(r + 1, cy)) ++r;
-    while (t > y1 && !marked(cx, t - 1)) --t;
-    while (b < y2 && !marked(cx, b + 1)) ++b;
-    return {l, t, r, b};
-}
-
 Rect Canvas::text_box(int x, int y, int w, int h) {
-    if (!attached()) return {};
-    const Span s = text_span(x, y, w, h);
-    if (s.x1 > s.x2 || s.y1 > s.y2) return {};
-    set_marks(s.x1, s.y1, s.x2, s.y2, false);
-    const Rect r = to_screen(s.x1, s.y1, std::int64_t{s.x2} - s.x1 + 1, std::int64_t{s.y2} - s.y1 + 1);
+    const Rect r = to_screen(x, y, w, h);
     touch(r);
     return r;
 }

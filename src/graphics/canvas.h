@@ -27,7 +27,7 @@ public:
     void clear(std::uint32_t rgb);  // the whole buffer
     // One logical pixel wide, both end points drawn; only the part on the
     // area is visited, so absurd coordinates cost no more than a line across
-    // it. Its pixels count as line pixels until something else paints them.
+    // it.
     void line(int x1, int y1, int x2, int y2, std::uint32_t rgb);
     // Even-odd interior sampled at logical pixel centres, then the closed outline.
     void fill_poly(int count, const int* points, std::uint32_t fill, std::uint32_t outline);
@@ -36,10 +36,8 @@ public:
     // to the area and the buffer (w or h 0 when nothing is left).
     Rect to_screen(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) const;
     // A text box at logical (x, y), w x h, is about to be painted: returns
-    // the screen pixels it may paint, marks them changed and no longer line
-    // pixels. A box over line pixels is clipped to the line-free rectangle
-    // around its centre (a board digit larger than its cell keeps off the
-    // grid); any other box is only clipped to the area.
+    // the screen pixels it paints, the whole box clipped only to the area
+    // and the buffer, whatever was drawn there before, and marks them changed.
     Rect text_box(int x, int y, int w, int h);
     // Marks a rectangle of screen pixels changed.
     void touch(const Rect& screen);
@@ -49,41 +47,15 @@ public:
     void forget_dirty() { dirty_.clear(); }
 
 private:
-    struct Span {
-        int x1, y1, x2, y2;  // logical pixels, inclusive; empty when x1 > x2
-    };
-    Span text_span(int x, int y, int w, int h) const;
-    // Fills the logical pixels [x1, x2] x [y1, y2] (inclusive, on the area)
-    // and sets or clears their line mark; returns the screen pixels filled.
-    Rect fill_logical(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line_pixels);
-    void stroke(int x1, int y1, int x2, int y2, std::uint32_t rgb, bool line_pixels);
+    // Fills the logical pixels [x1, x2] x [y1, y2] (inclusive, on the area);
+    // returns the screen pixels filled.
+    Rect fill_logical(int x1, int y1, int x2, int y2, std::uint32_t rgb);
     void fill_interior(int count, const int* points, std::uint32_t rgb);
-
-    // Line marks, one bit per logical pixel, kept only once a line is drawn.
-    bool marked(int x, int y) const;
-    bool any_marked(int x1, int y1, int x2, int y2) const;  // inclusive
-    void set_marks(int x1, int y1, int x2, int y2, bool on);
-    // Calls op(word, mask) for the words of `marks` holding row y's bits
-    // x1..x2 of an area `width` wide, a whole word at a time, until op
-    // returns true; returns whether it did.
-    template <typename Words, typename Op>
-    static bool for_bits(Words& marks, int width, int y, int x1, int x2, Op op) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        const std::size_t first = row + static_cast<std::size_t>(x1), last = row + static_cast<std::size_t>(x2);
-        for (std::size_t w = first / 64; w <= last / 64; ++w) {
-            const unsigned lo = w == first / 64 ? first % 64 : 0, hi = w == last / 64 ? last % 64 : 63;
-            const std::uint64_t mask = (~std::uint64_t{0} >> (63 - hi)) & (~std::uint64_t{0} << lo);
-            if (op(marks[w], mask)) return true;
-        }
-        return false;
-    }
 
     PixelBuffer buffer_;
     Scale scale_;
     Size area_;
     std::vector<Rect> dirty_;
-    std::vector<std::uint64_t> marks_;
-    bool any_marks_ = false;
 };
 
 }  // namespace gfx

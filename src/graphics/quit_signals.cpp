@@ -21,7 +21,7 @@ volatile std::sig_atomic_t pending = 0;
 int wake[2] = {-1, -1};  // the self-pipe: read end, write end
 void (*answer)(int) = nullptr;
 bool answering = false;
-bool (*save_on_loss)() = nullptr;
+int (*save_on_loss)() = nullptr;
 
 std::function<void(int)>& ending() {
     static std::function<void(int)> installed;
@@ -94,14 +94,14 @@ void end_as_signal(int signal) {
 
 void set_signal_ending(std::function<void(int)> replacement) { ending() = std::move(replacement); }
 
-void on_display_lost(bool (*save)()) { save_on_loss = save; }
+void on_display_lost(int (*save)()) { save_on_loss = save; }
 
 void display_lost() {
     console::message("legatura cu ecranul grafic s-a pierdut");
-    if (save_on_loss != nullptr) std::exchange(save_on_loss, nullptr)();
+    const int code = save_on_loss != nullptr ? std::exchange(save_on_loss, nullptr)() : 1;
     std::fflush(nullptr);
     // Nothing more may touch the dead connection, not even at exit.
-    _exit(1);
+    _exit(code);
 }
 
 }  // namespace gfx

@@ -34,10 +34,11 @@ void notify_quit_signal(int signal);
 [[noreturn]] void end_as_signal(int signal);
 void set_signal_ending(std::function<void(int signal)> ending);
 
-// What the game saves when the display is lost (ESC's save). The display
+// What the game does when the display is lost: ESC's save, or nothing more
+// once the quit sequence has saved; it returns the exit code. The display
 // back end calls display_lost() from its I/O error handler: it says so,
-// saves, and ends the process with exit code 1.
-void on_display_lost(bool (*save)());
+// runs it once, and ends the process with that code (1 without one).
+void on_display_lost(int (*save)());
 [[noreturn]] void display_lost();
 
 }  // namespace gfx

@@ -2,6 +2,7 @@
 #include "puzzles/atomic_write.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,19 +16,16 @@ namespace atomic_write {
 
 namespace {
 
+constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char temporary_mark[] = ".tmp-";
+constexpr std::size_t suffix_length = 6;
+
 FileOps& current() {
     static FileOps ops = system_file_ops();
     return ops;
 }
 
-std::string directory_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// `name` beside `path`: a bare name stays bare, so messages read "salvare.in.tmp-...".
+// `name` beside `path`: a bare name stays bare.
 std::string beside(const std::string& path, const std::string& name) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
@@ -41,11 +39,22 @@ std::string base_of(const std::string& path) {
 // Six letters or digits no other writer is likely to pick. They do not come
 // from the game's random generator, whose draws deal the puzzles.
 std::string unique_suffix() {
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::random_device source;  // the system's own randomness
     std::string suffix;
-    for (int k = 0; k < 6; ++k) suffix += alphabet[source() % (sizeof alphabet - 1)];
+    for (std::size_t k = 0; k < suffix_length; ++k) suffix += alphabet[source() % (sizeof alphabet - 1)];
     return suffix;
+}
+
+// Whether `name` is one of the temporary names of the file named `base`.
+bool is_temporary_of(const std::string& name, const std::string& base) {
+    const std::string lead = base + temporary_mark;
+    if (name.size() != lead.size() + suffix_length || name.compare(0, lead.size(), lead) != 0) return false;
+    for (std::size_t k = lead.size(); k < name.size(); ++k) {
+        bool known = false;
+        for (const char* c = alphabet; *c != '\0'; ++c) known = known || *c == name[k];
+        if (!known) return false;
+    }
+    return true;
 }
 
 int write_all(const FileOps& ops, int fd, const char* data, std::size_t size) {
@@ -77,20 +86,113 @@ bool may_write(const std::string& path, const struct stat& info) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// In a sticky folder (like /tmp) only the owner of a file or of the folder
+// may replace the file: found out before anything is written.
+bool may_replace_in(const std::string& path, const struct stat& info) {
+    const uid_t user = geteuid();
+    if (user == 0 || info.st_uid == user) return true;
+    struct stat folder {};
+    if (stat(folder_of(path).c_str(), &folder) != 0) return true;  // the write finds out why
+    return (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == user;
+}
+
 bool fail(Failure& failure, int error, const std::string& path) {
     failure = {error, path};
     return false;
 }
 
+// A missing file or folder while the game creates or renames its own new
+// file: the folder has gone away under the game.
+int creation_error(int error) { return error == ENOENT ? regular_file::folder_gone : error; }
+
 // A new file of a unique name beside `target`, never an existing one nor a
 // link someone planted there.
-int create_temporary(const FileOps& ops, const std::string& target, mode_t mode, std::string& name) {
+int create_temporary(const FileOps& ops, const std::string& target, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = beside(target, base_of(target) + ".tmp-" + unique_suffix());
-        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        name = beside(target, base_of(target) + temporary_mark + unique_suffix());
+        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;  // errno is EEXIST
+}
+
+// The owner, group and mode the new file takes over from `like` (the file
+// it replaces), or those of a new file; always the owner's read and write.
+int take_over(const FileOps& ops, int fd, const struct stat* like) {
+    struct stat own {};
+    if (fstat(fd, &own) != 0) return errno;
+    mode_t mode = own.st_mode & 0777;
+    if (like != nullptr) {
+        // Only root, or a member of the group, may: otherwise the new file
+        // stays the writer's, which is all a save can do.
+        bool taken = like->st_uid == own.st_uid && like->st_gid == own.st_gid;
+        if (!taken && like->st_uid != own.st_uid) taken = fchown(fd, like->st_uid, like->st_gid) == 0;
+        if (!taken) {
+            [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), like->st_gid);
+        }
+        mode = like->st_mode & 0777;
+    }
+    // After fchown, which may clear bits; never the set-id bits, which a
+    // save file has no use for.
+    if (ops.fchmod(fd, mode | S_IRUSR | S_IWUSR) != 0) return errno;
+    return 0;
+}
+
+// Writes `data` as the new content of `target.path` (named `known` in
+// messages).
+bool write_new(const Target& target, const std::string& known, const char* data, std::size_t size,
+               const struct stat* like, Failure& failure, const BeforeReplace& before) {
+    const FileOps& ops = current();
+    std::string temporary;
+    int fd = create_temporary(ops, target.path, temporary);
+    if (fd < 0) return fail(failure, creation_error(errno), known);
+
+    int error = take_over(ops, fd, like);
+    if (error == 0) error = write_all(ops, fd, data, size);
+    if (error == 0 && ops.fsync(fd) != 0) error = errno;
+    if (ops.close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ops.unlink(temporary.c_str());
+        return fail(failure, error, known);
+    }
+    if (before && !before(target, failure)) {
+        ops.unlink(temporary.c_str());
+        return false;
+    }
+    if (ops.rename(temporary.c_str(), target.path.c_str()) != 0) {
+        error = creation_error(errno);
+        ops.unlink(temporary.c_str());
+        return fail(failure, error, known);
+    }
+    sync_directory(ops, folder_of(target.path));
+    return true;
+}
+
+bool read_whole(const Target& target, std::string& content, int& error) {
+    const int fd = current().open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || info.st_ino != target.info.st_ino || info.st_dev != target.info.st_dev) {
+        error = EBUSY;  // not the file checked a moment ago
+        ::close(fd);
+        return false;
+    }
+    char buffer[8192];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = errno;
+            ::close(fd);
+            return false;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -103,6 +205,7 @@ FileOps system_file_ops() {
     ops.close = [](int fd) { return ::close(fd); };
     ops.rename = [](const char* from, const char* to) { return std::rename(from, to); };
     ops.unlink = [](const char* path) { return ::unlink(path); };
+    ops.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
     return ops;
 }
 
@@ -114,16 +217,29 @@ FileOps set_file_ops(FileOps ops) {
     if (!ops.close) ops.close = system.close;
     if (!ops.rename) ops.rename = system.rename;
     if (!ops.unlink) ops.unlink = system.unlink;
+    if (!ops.fchmod) ops.fchmod = system.fchmod;
     FileOps previous = current();
     current() = ops;
     return previous;
+}
+
+std::string folder_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
 bool resolve(const std::string& path, std::string& target, Failure& failure) {
     target = path;
     for (int hops = 0; hops <= 40; ++hops) {
         struct stat info {};
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return true;  // a new file; the write says the rest
+            return fail(failure, errno, target);
+        }
+        if (!S_ISLNK(info.st_mode)) return true;
+        if (info.st_uid != geteuid()) return fail(failure, regular_file::foreign_link, target);
         char link[4096];
         const ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
         if (length < 0) return fail(failure, errno, target);
@@ -134,63 +250,86 @@ bool resolve(const std::string& path, std::string& target, Failure& failure) {
     return fail(failure, ELOOP, path);
 }
 
-bool replace_file(const std::string& path, const char* data, std::size_t size, Failure& failure) {
-    const FileOps& ops = current();
-    std::string target;
-    if (!resolve(path, target, failure)) return false;
-
-    struct stat info {};
-    const bool exists = stat(target.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return fail(failure, errno, target);
-    if (exists && !S_ISREG(info.st_mode)) {
-        return fail(failure, S_ISDIR(info.st_mode) ? EISDIR : regular_file::not_regular, target);
+bool check_target(const std::string& path, Target& target, Failure& failure) {
+    target = Target{};
+    if (!resolve(path, target.path, failure)) return false;
+    const std::string& file = target.path;
+    target.exists = lstat(file.c_str(), &target.info) == 0;
+    if (!target.exists) {
+        if (errno == ENOENT) return true;
+        return fail(failure, errno, file);
     }
-    if (exists && !may_write(target, info)) return fail(failure, EACCES, target);
-
-    std::string temporary;
-    int fd = create_temporary(ops, target, exists ? 0600 : 0644, temporary);
-    if (fd < 0) return fail(failure, errno, temporary);
-    // The replaced file's own mode, exactly (the umask does not apply).
-    if (exists) fchmod(fd, info.st_mode & 07777);
-
-    int error = write_all(ops, fd, data, size);
-    if (error == 0 && ops.fsync(fd) != 0) error = errno;
-    if (ops.close(fd) != 0 && error == 0) error = errno;
-    std::string failed = temporary;
-    if (error == 0 && ops.rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-        failed = target;
+    if (!S_ISREG(target.info.st_mode)) {
+        return fail(failure, S_ISDIR(target.info.st_mode) ? EISDIR : regular_file::not_regular, file);
     }
-    if (error != 0) {
-        ops.unlink(temporary.c_str());
-        return fail(failure, error, failed);
-    }
-    sync_directory(ops, directory_of(target));
+    if (!may_write(file, target.info)) return fail(failure, EACCES, file);
+    if (!may_replace_in(file, target.info)) return fail(failure, EPERM, file);
     return true;
 }
 
-std::string keep_copy(const std::string& path, const char* suffix, Failure& failure) {
+bool replace_file(const std::string& path, const char* data, std::size_t size, Failure& failure,
+                  const BeforeReplace& before) {
+    Target target;
+    if (!check_target(path, target, failure)) return false;
+    return write_new(target, target.path, data, size, target.exists ? &target.info : nullptr, failure, before);
+}
+
+Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) {
+    struct stat older {};
+    if (lstat(kept.c_str(), &older) == 0 && older.st_ino == target.info.st_ino &&
+        older.st_dev == target.info.st_dev) {
+        return Kept::already;
+    }
+    std::string content;
+    int error = 0;
+    Target copy;
+    copy.path = kept;
+    if (read_whole(target, content, error)) {
+        if (!write_new(copy, kept, content.data(), content.size(), &target.info, failure, {})) return Kept::failed;
+        return Kept::copied;
+    }
+    if (error != EACCES) {
+        fail(failure, error, target.path);
+        return Kept::failed;
+    }
+    // A file the user may write but not read (mode 0200): a second name,
+    // moved over the older copy in one step. The caller takes it away again
+    // if the file is not replaced after all.
     const FileOps& ops = current();
-    std::string target;
-    if (!resolve(path, target, failure)) return {};
-    const std::string kept = target + suffix;
-    // A second name for the same file, moved over the older copy in one
-    // step; the file itself stays until the new content replaces it.
-    const std::string temporary = beside(target, base_of(kept) + ".tmp-" + unique_suffix());
-    if (link(target.c_str(), temporary.c_str()) == 0) {
-        if (ops.rename(temporary.c_str(), kept.c_str()) == 0) return kept;
-        failure = {errno, kept};
+    const std::string temporary = beside(kept, base_of(kept) + temporary_mark + unique_suffix());
+    if (link(target.path.c_str(), temporary.c_str()) != 0) {
+        fail(failure, errno, target.path);
+        return Kept::failed;
+    }
+    if (ops.rename(temporary.c_str(), kept.c_str()) != 0) {
+        fail(failure, creation_error(errno), kept);
         ops.unlink(temporary.c_str());
-        return {};
+        return Kept::failed;
     }
-    // No hard links here (some file systems have none): the file moves.
-    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EMLINK) {
-        failure = {errno, temporary};
-        return {};
+    return Kept::linked;
+}
+
+void take_back(const Target& target, const std::string& kept) {
+    struct stat now {}, second {};
+    if (stat(target.path.c_str(), &now) == 0 && lstat(kept.c_str(), &second) == 0 &&
+        now.st_ino == second.st_ino && now.st_dev == second.st_dev) {
+        current().unlink(kept.c_str());
     }
-    if (ops.rename(target.c_str(), kept.c_str()) == 0) return kept;
-    failure = {errno, kept};
-    return {};
+}
+
+void remove_temporaries(const std::string& path) {
+    const std::string folder = folder_of(path);
+    const std::string base = base_of(path);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;  // nothing can be listed, so nothing is removed
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (!is_temporary_of(entry->d_name, base)) continue;
+        struct stat info {};
+        if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(info.st_mode) && info.st_uid == geteuid()) unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 }  // namespace atomic_write

@@ -2,22 +2,33 @@
 #include "puzzles/folder_lock.h"
 
 #include <cerrno>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-bool lock_folder() {
-    // The descriptor stays open for the whole run: closing it would let go.
-    static int held = -1;
-    if (held >= 0) return true;
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;  // the save shows any real trouble with the folder
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool taken = errno == EWOULDBLOCK;
-        ::close(fd);
-        return !taken;
+FolderLock lock_folder(const std::string& folder) {
+    // The descriptors stay open for the whole run: closing one would let go.
+    static std::vector<int> held;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {FolderLock::unavailable, errno};
+    struct stat info {};
+    ::fstat(fd, &info);
+    for (int other : held) {
+        struct stat known {};
+        // A second lock of our own on the same folder would shut us out.
+        if (::fstat(other, &known) == 0 && known.st_dev == info.st_dev && known.st_ino == info.st_ino) {
+            ::close(fd);
+            return {FolderLock::held, 0};
+        }
     }
-    held = fd;
-    return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return {error == EWOULDBLOCK ? FolderLock::busy : FolderLock::unavailable, error};
+    }
+    held.push_back(fd);
+    return {FolderLock::held, 0};
 }

@@ -14,12 +14,27 @@ const char* const solution_names[3] = {"usorv.in", "mediuv.in", "greuv.in"};
 
 namespace {
 
-void note(FileReport& report, const NumberReader& reader) {
-    report.numbers = reader.count();
-    report.read_error = reader.read_error();
-    report.read_errno = reader.error_number();
-    report.ended = reader.ended();
-}
+// A reader that notes the line of each number it reads.
+class Reader {
+public:
+    Reader(std::FILE* stream, FileReport& report) : reader_(stream), report_(report) {}
+    ~Reader() {
+        report_.numbers = reader_.count();
+        report_.read_error = reader_.read_error();
+        report_.read_errno = reader_.error_number();
+        report_.ended = reader_.ended();
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    void read(int32& out) {
+        if (reader_.read(out)) report_.lines.push_back(reader_.line());
+    }
+
+private:
+    NumberReader reader_;
+    FileReport& report_;
+};
 
 std::FILE* open_file(const std::string& dir, const char* name, FileReport& report) {
     std::FILE* file = regular_file::open_for_reading(dir + "/" + name, report.open_error);
@@ -37,7 +52,7 @@ void close_files(std::FILE* files[3]) {
 }  // namespace
 
 void read_levels(Library& lib, std::FILE* const files[3], FileReport reports[3]) {
-    NumberReader citire1(files[0]), citire2(files[1]), citire3(files[2]);
+    Reader citire1(files[0], reports[0]), citire2(files[1], reports[1]), citire3(files[2], reports[2]);
     for (int p = 0; p < 10; ++p) {
         citire1.read(lib.nru[p]);
         citire2.read(lib.nrm[p]);
@@ -50,13 +65,10 @@ void read_levels(Library& lib, std::FILE* const files[3], FileReport reports[3])
             }
         }
     }
-    note(reports[0], citire1);
-    note(reports[1], citire2);
-    note(reports[2], citire3);
 }
 
 void read_solutions(Library& lib, std::FILE* const files[3], FileReport reports[3]) {
-    NumberReader citire1(files[0]), citire2(files[1]), citire3(files[2]);
+    Reader citire1(files[0], reports[0]), citire2(files[1], reports[1]), citire3(files[2], reports[2]);
     for (int p = 0; p < 10; ++p) {
         for (int r = 1; r <= 9; ++r) {
             for (int c = 1; c <= 9; ++c) {
@@ -66,9 +78,6 @@ void read_solutions(Library& lib, std::FILE* const files[3], FileReport reports[
             }
         }
     }
-    note(reports[0], citire1);
-    note(reports[1], citire2);
-    note(reports[2], citire3);
 }
 
 LoadReport load_library(Library& lib, const std::string& dir) {

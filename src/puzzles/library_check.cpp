@@ -1,6 +1,8 @@
 // Checks a loaded puzzle library: every file complete, every puzzle a valid
 // Sudoku with its solution, the right empty-cell count and one solution only.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "puzzles/grid_check.h"
 #include "puzzles/library_files.h"
@@ -21,6 +23,41 @@ std::string cell(int r, int c) {
     return "randul " + std::to_string(r) + ", coloana " + std::to_string(c);
 }
 
+// Where a file that ends too soon lacks its numbers.
+struct Short {
+    int puzzle;   // from 0
+    int row = 0;  // the row of that puzzle with too few numbers, or 0
+    int numbers = 0;
+};
+
+// The game's files hold each puzzle on lines of its own: its count alone
+// (level files), then each row of nine. Numbers missing early shift every
+// later one, so the file seems to end in puzzle 10; the first line that
+// holds fewer numbers than its place wants tells the puzzle (and row) that
+// lacks them. A file laid out otherwise (most of its lines not rows of
+// nine) gives the puzzle where it ends.
+Short short_row(const std::vector<int32>& lines, int32 per_puzzle) {
+    const int32 numbers = static_cast<int32>(lines.size());
+    std::vector<int32> sizes;  // how many numbers each line holds
+    for (int32 k = 0; k < numbers; ++k) {
+        if (k == 0 || lines[k] != lines[k - 1]) sizes.push_back(0);
+        ++sizes.back();
+    }
+    const Short at_end{numbers / per_puzzle};
+    if (2 * std::count(sizes.begin(), sizes.end(), 9) < static_cast<std::ptrdiff_t>(sizes.size())) return at_end;
+    const int rows = 9;
+    const int lead = per_puzzle - rows * 9;  // 1 for the count line, or 0
+    int32 first = 0;                         // the first number of the line looked at
+    for (std::size_t line = 0; line < sizes.size(); ++line) {
+        const int place = static_cast<int>(line % (rows + lead));
+        const int32 wanted = place < lead ? 1 : 9;
+        if (sizes[line] < wanted) return {first / per_puzzle, place - lead + 1, sizes[line]};
+        if (sizes[line] > wanted) break;  // no longer one row a line
+        first += sizes[line];
+    }
+    return at_end;
+}
+
 // A file that could not be opened or read, or that ends too soon.
 std::optional<std::string> check_file(const char* file, const FileReport& report,
                                       int32 needed, int32 per_puzzle) {
@@ -33,10 +70,19 @@ std::optional<std::string> check_file(const char* file, const FileReport& report
                regular_file::problem(report.read_errno) + ")";
     }
     if (report.numbers < needed) {
-        int p = report.numbers / per_puzzle;
-        std::string what = report.ended ? "fisierul se termina" : "urmeaza ceva ce nu este un numar";
-        return place(file, p) + what + " dupa " + std::to_string(report.numbers) + " din cele " +
-               std::to_string(needed) + " numere ale sale";
+        const std::string count =
+            " dupa " + std::to_string(report.numbers) + " din cele " + std::to_string(needed) + " numere ale sale";
+        if (!report.ended) {
+            // Reading stopped at what is not a number: the puzzle where it stands.
+            return place(file, report.numbers / per_puzzle) + "urmeaza ceva ce nu este un numar" + count;
+        }
+        const Short at = short_row(report.lines, per_puzzle);
+        std::string row;
+        if (at.row > 0) {
+            const std::string held = at.numbers == 1 ? "un singur numar" : std::to_string(at.numbers) + " numere";
+            row = "randul " + std::to_string(at.row) + " are " + held + ", nu 9; ";
+        }
+        return place(file, at.puzzle) + row + "fisierul se termina" + count;
     }
     return std::nullopt;
 }

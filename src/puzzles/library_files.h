@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/state.h"
 
@@ -25,6 +26,7 @@ struct FileReport {
     int read_errno = 0;
     bool ended = false;  // reading stopped at the end of the file (else at a non-number)
     int32 numbers = 0;   // numbers read, at most the file's 820 or 810
+    std::vector<int32> lines;  // the line of each number read
 };
 
 struct LoadReport {

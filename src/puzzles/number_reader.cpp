@@ -23,6 +23,7 @@ int NumberReader::next_byte() {
         read_error_ = true;
         error_number_ = errno;
     }
+    if (c == '\n') ++line_;
     return c;
 }
 
@@ -36,6 +37,7 @@ bool NumberReader::read(int32& out) {
         negative = c == '-';
         c = next_byte();
     }
+    number_line_ = line_;
     if (!is_digit(c)) {
         failed_ = true;
         ended_ = c == EOF;
@@ -51,7 +53,10 @@ bool NumberReader::read(int32& out) {
         if (magnitude > limit) magnitude = limit;
         c = next_byte();
     }
-    if (c != EOF) std::ungetc(c, stream_);
+    if (c != EOF) {
+        std::ungetc(c, stream_);
+        if (c == '\n') --line_;
+    }
 
     std::int64_t value = negative ? -magnitude : magnitude;
     if (value > std::numeric_limits<int32>::max()) value = std::numeric_limits<int32>::max();

@@ -26,6 +26,8 @@ public:
     // errno it left.
     bool read_error() const { return read_error_; }
     int error_number() const { return error_number_; }
+    // The line (from 1) on which the last number read stands.
+    int32 line() const { return number_line_; }
 
 private:
     int next_byte();
@@ -36,4 +38,6 @@ private:
     bool ended_ = false;
     bool read_error_ = false;
     int error_number_ = 0;
+    int32 line_ = 1;         // of the next byte
+    int32 number_line_ = 0;
 };

@@ -11,9 +11,9 @@
 
 namespace regular_file {
 
-std::FILE* open_for_reading(const std::string& path, int& error) {
+std::FILE* open_for_reading(const std::string& path, int& error, bool follow) {
     // O_NONBLOCK: opening a FIFO that no one writes to returns at once.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         error = errno;
         return nullptr;
@@ -43,6 +43,8 @@ std::FILE* open_for_reading(const std::string& path, int& error) {
 
 std::string problem(int error) {
     if (error == not_regular) return "nu este un fisier obisnuit";
+    if (error == foreign_link) return "este legatura unui alt utilizator, pe care jocul nu o urmeaza";
+    if (error == folder_gone) return "folderul sau nu mai exista";
     return console::error_text(error);
 }
 

@@ -8,13 +8,18 @@
 
 namespace regular_file {
 
-// The error of a path that exists but is not a regular file.
+// Problems of the game's own beside the errno values: a path that exists but
+// is not a regular file; a link of another account, which the game does not
+// follow; a folder that has gone away under the game.
 constexpr int not_regular = -1;
+constexpr int foreign_link = -2;
+constexpr int folder_gone = -3;
 
 // The open stream, or nullptr with `error` set to the errno or not_regular.
-std::FILE* open_for_reading(const std::string& path, int& error);
+// With `follow` false a link at `path` is not followed (ELOOP).
+std::FILE* open_for_reading(const std::string& path, int& error, bool follow = true);
 
-// What went wrong, in Romanian: error_text of the errno, or "not a regular file".
+// What went wrong, in Romanian: error_text of the errno, or one of the above.
 std::string problem(int error);
 
 }  // namespace regular_file

@@ -33,7 +33,14 @@ struct Read {
 Read& read_file() {
     static Read read;  // the board records are 1.3 kB: kept off the stack
     read = Read{};
-    std::FILE* salvare = regular_file::open_for_reading(save_format::file_name, read.error);
+    // Only the player's own links are followed, as the writer follows them.
+    std::string target;
+    atomic_write::Failure failure;
+    if (!atomic_write::resolve(save_format::file_name, target, failure)) {
+        read.error = failure.error;
+        return read;
+    }
+    std::FILE* salvare = regular_file::open_for_reading(target, read.error, false);
     if (salvare == nullptr) return read;
     read.opened = true;
     SaveContents& c = read.contents;
@@ -72,39 +79,50 @@ std::string failed(const atomic_write::Failure& failure) {
     return failure.path + " (" + regular_file::problem(failure.error) + ")";
 }
 
-// A stored file that the reader refuses (edited, damaged) is kept under
-// another name before the game's own content replaces it, so nothing the
-// player had is lost without a word. False when it could not be kept.
-bool keep_refused_file() {
+constexpr char kept_name[] = "salvare.in.bad";
+
+// Whether the stored file is one the reader refuses (edited, damaged): it
+// is kept under another name before the game's own content replaces it,
+// so nothing the player had is lost without a word.
+bool must_keep() {
     const Read& read = read_file();
-    if (read.accepted()) return true;
-    // Nothing to keep: no file, or one that is not a regular file, which the
-    // write refuses in its turn.
-    if (!read.opened && (read.error == ENOENT || read.error == regular_file::not_regular ||
-                         read.error == EISDIR)) {
-        return true;
-    }
-    atomic_write::Failure failure;
-    const std::string kept = atomic_write::keep_copy(save_format::file_name, ".bad", failure);
-    if (kept.empty()) {
-        console::message("jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: " +
-                         failed(failure));
-        return false;
-    }
-    console::message("jocul salvat refuzat a fost pastrat in " + kept);
-    return true;
+    if (read.accepted()) return false;
+    // Nothing to keep: no file, or one the write refuses in its turn.
+    return read.opened || !(read.error == ENOENT || read.error == regular_file::not_regular ||
+                            read.error == EISDIR || read.error == regular_file::foreign_link);
 }
 
 }  // namespace
 
 bool scriere_salvare(bool with_board) {
-    if (!keep_refused_file()) return false;
     static char text[save_format::max_text];
     std::size_t size = save_format::format_save(text, with_board);
+    using atomic_write::Kept;
+    const bool keep = must_keep();
+    Kept kept = Kept::already;
+    atomic_write::Target replaced;
+    // The copy is made once the new content is on disk and the file has
+    // passed every check, so a save that fails before never touches it.
+    auto keep_first = [&](const atomic_write::Target& target, atomic_write::Failure& failure) {
+        if (!keep) return true;
+        replaced = target;
+        kept = atomic_write::keep_copy(target, kept_name, failure);
+        return kept != Kept::failed;
+    };
     atomic_write::Failure failure;
-    if (!atomic_write::replace_file(save_format::file_name, text, size, failure)) {
+    if (!atomic_write::replace_file(save_format::file_name, text, size, failure, keep_first)) {
+        if (kept == Kept::failed) {
+            console::message("jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: " +
+                             failed(failure));
+            return false;
+        }
+        // A second name made for the copy must not outlive a failed save.
+        if (kept == Kept::linked) atomic_write::take_back(replaced, kept_name);
         console::message("jocul nu a putut fi salvat in " + failed(failure));
         return false;
+    }
+    if (kept == Kept::copied || kept == Kept::linked) {
+        console::message(std::string("jocul salvat refuzat a fost pastrat in ") + kept_name);
     }
     return true;
 }
@@ -147,5 +165,21 @@ void read_stored_history() {
     } else if (read.error != ENOENT) {
         console::message(std::string(save_format::file_name) + " nu poate fi citit (" +
                          regular_file::problem(read.error) + ")");
+    }
+}
+
+std::string save_folder() {
+    std::string target;
+    atomic_write::Failure failure;
+    if (!atomic_write::resolve(save_format::file_name, target, failure)) return ".";
+    return atomic_write::folder_of(target);
+}
+
+void remove_interrupted_saves(const std::string& folder) {
+    std::string target;
+    atomic_write::Failure failure;
+    if (!atomic_write::resolve(save_format::file_name, target, failure)) target = save_format::file_name;
+    for (const std::string& name : {std::string(save_format::file_name), std::string(kept_name), target}) {
+        if (atomic_write::folder_of(name) == folder) atomic_write::remove_temporaries(name);
     }
 }

@@ -2,6 +2,8 @@
 // (board form) or none (short form), and the history of dealt puzzles.
 #pragma once
 
+#include <string>
+
 #include "shell/state.h"
 
 // Writes the board form (with_board) or the short form, atomically; false
@@ -12,3 +14,10 @@ bool scriere_salvare(bool with_board);
 bool citire_salvare();
 // Brings the stored history (only) into memory; used at start-up.
 void read_stored_history();
+
+// The folder that really holds the save file: "." or where the player's own
+// link at "salvare.in" leads.
+std::string save_folder();
+// Removes from `folder` (the game's "." or save_folder(), locked by this
+// run) the temporary files an interrupted save left there.
+void remove_interrupted_saves(const std::string& folder);

@@ -10,3 +10,8 @@ bool store_on_quit();
 // store_on_quit(), then clears and closes the window; returns the exit
 // code: 0, or 1 when the save failed.
 int quit_sequence();
+// A new run: no quit sequence has saved yet.
+void begin_run();
+// The display is lost: ESC's save and exit code 1, or, once the quit
+// sequence has saved, only the quit sequence's code.
+int on_lost_display();

@@ -35,8 +35,7 @@ void citire_nume() {
         const int byte = console::read_byte();
         text.clear();
         if (byte == console::end_of_input) {
-            if (utf8) decoder.finish(text);
-            if (!type(editor, text)) editor.feed(byte);
+            editor.feed(byte);  // a letter left unfinished is no letter
             break;
         }
         if (utf8) {

@@ -11,9 +11,22 @@ bool store_on_quit() {
     return scriere_salvare(board.nr >= 1);
 }
 
+namespace {
+int quit_code = -1;  // the quit sequence's code once it has saved
+}  // namespace
+
+void begin_run() { quit_code = -1; }
+
 int quit_sequence() {
-    const bool stored = store_on_quit();
+    quit_code = store_on_quit() ? 0 : 1;
+    // The display may be lost in these two: the save is done, and the code stays.
     cleardevice();
     closegraph(-2);
-    return stored ? 0 : 1;
+    return quit_code;
+}
+
+int on_lost_display() {
+    if (quit_code >= 0) return quit_code;
+    store_on_quit();
+    return 1;
 }

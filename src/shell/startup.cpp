@@ -1,6 +1,7 @@
 // The whole life of the game: start-up in its fixed order, flow, quit.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/clock.h"
 #include "console/console.h"
@@ -34,19 +35,42 @@ void end_on_signal(int signal) {
     gfx::end_as_signal(signal);
 }
 
+// Locks the game's folder and the folder that really holds its save file,
+// so that folders whose salvare.in link to one file are one game; then
+// clears what an interrupted save left in each folder held. False when
+// another copy runs.
+bool lock_game_folders() {
+    std::vector<std::string> folders = {"."};
+    if (const std::string saved_in = save_folder(); saved_in != ".") folders.push_back(saved_in);
+    for (const std::string& folder : folders) {
+        const std::string name = folder == "." ? "acest folder" : "folderul " + folder;
+        const FolderLock lock = lock_folder(folder);
+        if (lock.state == FolderLock::busy) {
+            console::message(folder == "." ? "jocul ruleaza deja in acest folder"
+                                           : "jocul ruleaza deja cu fisierul salvat din " + name);
+            return false;
+        }
+        if (lock.state == FolderLock::unavailable) {
+            console::message("nu se poate verifica daca jocul mai ruleaza in " + name + " (" +
+                             console::error_text(lock.error) + "); jocul continua");
+            continue;
+        }
+        remove_interrupted_saves(folder);
+    }
+    return true;
+}
+
 }  // namespace
 
 int run_game() {
+    begin_run();
     console::protect_standard_streams();
     // Before anything is asked or touched: a second copy in this folder would
     // lose the first one's boards, and a player must not type a name for a
     // game that cannot show its window.
-    if (!lock_folder()) {
-        console::message("jocul ruleaza deja in acest folder");
-        return 1;
-    }
+    if (!lock_game_folders()) return 1;
     getmaxwidth();  // opens the display now, or says why it cannot and ends
-    gfx::on_display_lost(store_on_quit);
+    gfx::on_display_lost(on_lost_display);
 
     game_clock::seed_random(static_cast<std::uint32_t>(game_clock::now_seconds()));
     citire_nume();

@@ -1,5 +1,5 @@
 // The board screen at the screen's own resolution: doubled on a 2x screen
-// but for its text, and its digits kept off the lines where cells are small.
+// but for its text, and its digits clear of the lines on a small screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -95,41 +95,33 @@ TEST(ScaledBoard, AtFactorTwoEveryPixelOutsideTheTextsIsTheLogicalPictureDoubled
 
 // A board full of digits against the same board with none: wherever the
 // empty one shows a grid line, a block line or the border, so does the full
-// one, after the cursor has moved and a digit has been typed. An 800 x 600
-// window has cells smaller than a digit's box; a full 800 x 600 screen is
-// drawn at 0.78 of a 1024 x 768 area.
+// one, after the cursor has moved and a digit has been typed. A full 800 x 600
+// screen is drawn at 0.78 of a 1024 x 768 area, whose cells hold a digit's
+// box, so the digits keep off the lines with no rule of the layer's own.
 TEST(ScaledBoard, NoDigitPaintsALineOnSmallScreens) {
-    struct Case { const char* name; int maxx, maxy; Scale scale; bool box_larger_than_cell; };
-    const Case cases[] = {
-        {"800x600 window", 800, 600, {}, true},
-        {"800x600 screen", 1024, 768, gfx::scale_for_screen(800, 600), false},
-    };
+    const Scale scale = gfx::scale_for_screen(800, 600);
     std::string full_board(fixture::solution);
     full_board[4 * 10 + 4] = '.';  // cell (5, 5), where the cursor starts, open for a digit
     const std::uint32_t grid = headless::rgb(15041331), block = headless::rgb(6669164);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Picture empty = board_screen(c.maxx, c.maxy, c.scale, ".........\n.........\n.........\n"
-                                           ".........\n.........\n.........\n.........\n.........\n.........\n",
-                                           [](Session& s) { s.arrow(75).arrow(77).arrow(80); });
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 5);
-        const int digit_h = gfx::embedded_text().height(SANS_SERIF_FONT, 5);
-        EXPECT_EQ(digit_h > layout.l - 7, c.box_larger_than_cell) << "cell " << layout.l;
-        const Picture full = board_screen(c.maxx, c.maxy, c.scale, full_board, move_type_move);
-        ASSERT_EQ(full.pixels.size(), empty.pixels.size());
-        int lines = 0, painted = 0, digit_ink = 0;
-        for (std::size_t k = 0; k < empty.pixels.size(); ++k) {
-            const std::uint32_t was = empty.pixels[k];
-            if (was == grid || was == block) {
-                ++lines;
-                painted += full.pixels[k] != was;
-            }
-            digit_ink += full.pixels[k] != was;
+    const Picture empty = board_screen(1024, 768, scale, ".........\n.........\n.........\n"
+                                       ".........\n.........\n.........\n.........\n.........\n.........\n",
+                                       [](Session& s) { s.arrow(75).arrow(77).arrow(80); });
+    const int digit_h = gfx::embedded_text().height(SANS_SERIF_FONT, 5);
+    EXPECT_LE(digit_h, layout.l - 7) << "cell " << layout.l;
+    const Picture full = board_screen(1024, 768, scale, full_board, move_type_move);
+    ASSERT_EQ(full.pixels.size(), empty.pixels.size());
+    int lines = 0, painted = 0, digit_ink = 0;
+    for (std::size_t k = 0; k < empty.pixels.size(); ++k) {
+        const std::uint32_t was = empty.pixels[k];
+        if (was == grid || was == block) {
+            ++lines;
+            painted += full.pixels[k] != was;
         }
-        EXPECT_GT(lines, 10000);
-        EXPECT_EQ(painted, 0);
-        EXPECT_GT(digit_ink, 81 * 20);  // the digits are there
+        digit_ink += full.pixels[k] != was;
     }
+    EXPECT_GT(lines, 10000);
+    EXPECT_EQ(painted, 0);
+    EXPECT_GT(digit_ink, 81 * 20);  // the digits are there
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ TEST(Utf8Decoder, EveryCharacterOfTheCodePageComesBackAsItsByte) {
         console::Utf8Decoder decoder;
         std::string out;
         for (const char b : utf8_of(c)) decoder.feed(static_cast<unsigned char>(b), out);
-        decoder.finish(out);
         EXPECT_EQ(out, std::string(1, static_cast<char>(byte))) << "byte " << byte;
     }
 }

@@ -21,8 +21,10 @@ TEST(RomanianName, KeepsItsLettersOnTheWinnerScreen) {
     ASSERT_TRUE(screen.ok()) << "no connection to " << server.name();
     dir.write_known_library();
 
-    // "Ștefan Țăranu" as a terminal sends it, the comma-below letters first.
-    Game game(screen, dir, "\xC8\x98tefan \xC8\x9A\xC4\x83ranu");
+    // "Ștefan Țăranu" as a terminal sends it, the comma-below letters first,
+    // with a sequence cut short by the next letter's lead byte and a byte
+    // UTF-8 never uses: neither is a character, so neither shows.
+    Game game(screen, dir, "\xC8\x98tefan \xE2\xC8\x9A\xC4\x83ranu\xFF");
     ASSERT_TRUE(game.window()) << game.process().out() << game.process().err();
     ASSERT_TRUE(game.deal(1) && game.board()) << game.trouble();
     for (const std::string& key : solving_keys(known_puzzle(1), known_solution())) game.press(key.c_str());

@@ -154,6 +154,28 @@ TEST(Text, FixedFontPaintsExactlyItsMeasuredBox) {
     EXPECT_EQ(outside, 0);
 }
 
+// A text box paints its whole box over whatever lies there, lines included:
+// the layer adds no rule of its own to what a call draws.
+TEST(Text, PaintsItsWholeBoxOverLines) {
+    Session s(120, 80);
+    setcolor(WHITE);
+    line(0, 30, 119, 30);   // through the box
+    line(50, 0, 50, 79);
+    line(0, 20, 119, 20);   // along its first row
+    setbkcolor(BLUE);
+    setcolor(YELLOW);
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);  // 12 x 32 a character
+    outtextxy(40, 20, "ab");
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool in_box = x >= 40 && x < 64 && y >= 20 && y < 52;
+            const bool glyph = in_box && y > 20 && y < 51 && ((x > 40 && x < 51) || (x > 52 && x < 63));
+            const bool on_line = y == 30 || x == 50 || y == 20;
+            const std::uint32_t want = glyph ? rgb(YELLOW) : in_box ? rgb(BLUE) : on_line ? kWhite : kBlack;
+            ASSERT_EQ(s.pixel(x, y), want) << x << "," << y;
+        }
+}
+
 TEST(Text, RealFontPaintsExactlyItsMeasuredBox) {
     // Yellow on blue never blends to black, so on a black canvas the painted
     // box is exactly the set of non-black pixels.

@@ -1,6 +1,8 @@
 // Loading the six library files, and the check that start-up runs on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -138,6 +140,15 @@ void keep_numbers(const char* name, int n) {
     write_file(name, cut.str());
 }
 
+// The shipped file `name`, laid out as the game's files are, with line
+// `line` (from 1) changed by `edit`.
+void edit_shipped_line(const char* name, int line, const std::function<std::string(std::string)>& edit) {
+    std::istringstream in(read_file(data_dir() + "/" + name));
+    std::string text, each;
+    for (int k = 1; std::getline(in, each); ++k) text += (k == line ? edit(each) : each) + "\n";
+    write_file(name, text);
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(Library&)> change;  // edits the library before it is written
@@ -174,6 +185,21 @@ TEST_F(LibraryCheck, NamesTheFileThePuzzleAndTheProblem) {
          "greuv.in: fisierul nu poate fi deschis (nu este un fisier obisnuit)"},
         {"a level file that ends early", nullptr, [] { keep_numbers("greu.in", 500); },
          "greu.in, grila 7: fisierul se termina dupa 500 din cele 820 numere ale sale"},
+        // A number missing early shifts all the later ones: the puzzle that
+        // lacks it is named, not the last one, where the file seems to end.
+        {"a number missing in puzzle 2", nullptr,
+         [] { edit_shipped_line("usor.in", 14, [](std::string row) { return row.substr(2); }); },
+         "usor.in, grila 2: randul 3 are 8 numere, nu 9; fisierul se termina dupa 819 din cele 820 "
+         "numere ale sale"},
+        {"a row of puzzle 1 written as one run of digits", nullptr,
+         [] {
+             edit_shipped_line("usorv.in", 1, [](std::string row) {
+                 row.erase(std::remove(row.begin(), row.end(), ' '), row.end());
+                 return row;
+             });
+         },
+         "usorv.in, grila 1: randul 1 are un singur numar, nu 9; fisierul se termina dupa 802 din cele 810 "
+         "numere ale sale"},
         {"a solution file that ends early", nullptr, [] { keep_numbers("usorv.in", 0); },
          "usorv.in, grila 1: fisierul se termina dupa 0 din cele 810 numere ale sale"},
         {"a word among the numbers", nullptr,

@@ -78,6 +78,7 @@ atomic_write::FileOps failing_at(int fail_at, int& calls) {
         return fails() ? -1 : result;
     };
     ops.rename = [=](const char* from, const char* to) { return fails() ? -1 : real.rename(from, to); };
+    ops.fchmod = [=](int fd, mode_t mode) { return fails() ? -1 : real.fchmod(fd, mode); };
     return ops;
 }
 
@@ -101,11 +102,8 @@ TEST_F(SaveWrite, AFailureAtAnyStepLeavesTheOldFile) {
         EXPECT_EQ(leftovers(), std::vector<std::string>{});
         if (now == old_save) {
             EXPECT_FALSE(replaced_once) << "the file came back after it had been replaced";
-            // The file that failed: the temporary one, or salvare.in at the rename.
-            EXPECT_TRUE(std::regex_match(said, std::regex("Talvenorix: jocul nu a putut fi salvat in "
-                                                          "(salvare\\.in\\.tmp-[A-Za-z0-9]{6}|salvare\\.in) "
-                                                          "\\(discul este plin\\)\n")))
-                << said;
+            // The file the player knows, never the temporary name.
+            EXPECT_EQ(said, "Talvenorix: jocul nu a putut fi salvat in salvare.in (discul este plin)\n");
         } else {
             replaced_once = true;  // a failure after the rename loses nothing
             EXPECT_EQ(said, "");
@@ -158,16 +156,37 @@ TEST_F(SaveWrite, AReadOnlySaveFileIsNotReplaced) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
-TEST_F(SaveWrite, TheNewFileKeepsTheModeOfTheOldOne) {
-    ASSERT_EQ(chmod("salvare.in", 0600), 0);
-    EXPECT_EQ(save(), "");
-    EXPECT_EQ(mode_of("salvare.in"), 0600u);
+// The mode the new file takes over, always with the owner's read and
+// write: a file no one can read back would lose every later board.
+TEST_F(SaveWrite, TheNewFileKeepsTheModeOfTheOldOneReadableByItsOwner) {
+    struct ModeCase {
+        mode_t old_mode;  // 0: no file yet
+        mode_t umask;
+        mode_t new_mode;
+    } cases[] = {{0600, 022, 0600}, {0640, 077, 0640}, {0200, 022, 0600}, {0, 027, 0640}, {0, 0277, 0600}};
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.old_mode << " umask " << c.umask);
+        fs::remove("salvare.in");
+        if (c.old_mode != 0) {
+            write_file("salvare.in", old_save);
+            ASSERT_EQ(chmod("salvare.in", c.old_mode), 0);
+        }
+        const mode_t mask = umask(c.umask);
+        const std::string said = save();
+        umask(mask);
+        EXPECT_EQ(mode_of("salvare.in"), c.new_mode);
+        ASSERT_EQ(chmod("salvare.in", 0600), 0);
+        const auto saved = read_file("salvare.in");
+        EXPECT_EQ(saved.rfind("1\n", 0), 0u) << "the board form: " << saved;
+    }
+}
 
+TEST_F(SaveWrite, AFolderDeletedUnderTheGameIsSaidSo) {
     fs::remove("salvare.in");
-    const mode_t mask = umask(027);
-    EXPECT_EQ(save(), "");
-    umask(mask);
-    EXPECT_EQ(mode_of("salvare.in"), 0640u) << "a new file: 0644 less the umask";
+    const std::string gone = dir();
+    fs::remove(gone);
+    EXPECT_EQ(save(), "Talvenorix: jocul nu a putut fi salvat in salvare.in (folderul sau nu mai exista)\n");
+    fs::create_directory(gone);  // for the fixture to remove
 }
 
 TEST_F(SaveWrite, ALinkAtSalvareInHasItsTargetReplacedAndStays) {
@@ -242,6 +261,86 @@ TEST_F(SaveWrite, ARefusedStoredFileIsKeptAsBadBeforeItIsReplaced) {
     EXPECT_EQ(save(), "");
     EXPECT_EQ(read_file("salvare.in.bad"), refused);
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+nlink_t links_of(const char* path) {
+    struct stat info {};
+    lstat(path, &info);
+    return info.st_nlink;
+}
+
+// Where the refused copy goes, and what is said: a copy beside salvare.in
+// in the game's folder, even through the player's own link, and "kept"
+// only when this save kept one.
+TEST_F(SaveWrite, TheRefusedCopyIsMadeOnlyBesideSalvareInAndSaidOnlyWhenMade) {
+    const std::string refused = "1\n5 3 4\n";
+    fs::create_directory("synced");
+    write_file("synced/game", refused);
+    fs::remove("salvare.in");
+    fs::create_symlink("synced/game", "salvare.in");
+    EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
+    EXPECT_EQ(read_file("salvare.in.bad"), refused);
+    EXPECT_FALSE(fs::exists("synced/game.bad"));
+    EXPECT_TRUE(fs::is_symlink("salvare.in"));
+    EXPECT_EQ(links_of("synced/game"), 1u);
+
+    // Two names of one refused file, as an older save could leave them: the
+    // copy is there already, and the save leaves each name a file of its own.
+    fs::remove("salvare.in");
+    fs::remove("salvare.in.bad");
+    write_file("salvare.in", refused);
+    fs::create_hard_link("salvare.in", "salvare.in.bad");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(save(), "");
+        EXPECT_EQ(read_file("salvare.in.bad"), refused);
+        EXPECT_EQ(links_of("salvare.in"), 1u);
+        EXPECT_EQ(links_of("salvare.in.bad"), 1u);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+}
+
+// A refused file the player may write but not read (mode 0200) is kept
+// through a second name, made only once the new content is ready; a save
+// that fails after it takes that name away again.
+TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
+    const std::string refused = "1\n5 3 4\n";
+    atomic_write::FileOps real = atomic_write::system_file_ops();
+    for (bool rename_fails : {true, false}) {
+        SCOPED_TRACE(rename_fails ? "the rename fails" : "the save succeeds");
+        fs::remove("salvare.in.bad");
+        write_file("salvare.in", refused);
+        atomic_write::FileOps ops;
+        // Root reads any file: the copy's read is refused as it is for a player.
+        ops.open = [&](const char* path, int flags, mode_t mode) {
+            if ((flags & (O_CREAT | O_DIRECTORY)) == 0 && std::string(path) == "salvare.in") {
+                errno = EACCES;
+                return -1;
+            }
+            return real.open(path, flags, mode);
+        };
+        ops.rename = [&](const char* from, const char* to) {
+            if (rename_fails && std::string(to) == "salvare.in") {
+                errno = EIO;
+                return -1;
+            }
+            return real.rename(from, to);
+        };
+        atomic_write::set_file_ops(ops);
+        const std::string said = save();
+        atomic_write::set_file_ops({});
+        EXPECT_EQ(links_of("salvare.in"), 1u);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        if (rename_fails) {
+            EXPECT_EQ(said, "Talvenorix: jocul nu a putut fi salvat in salvare.in (eroare de citire sau scriere pe disc)\n");
+            EXPECT_EQ(read_file("salvare.in"), refused);
+            EXPECT_FALSE(fs::exists("salvare.in.bad"));
+        } else {
+            EXPECT_EQ(said, "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
+            EXPECT_EQ(read_file("salvare.in.bad"), refused);
+            EXPECT_EQ(links_of("salvare.in.bad"), 1u);
+        }
+    }
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0 then line feed ends", "Ana" + zero(10) + "xyz\n", "Ana!", 4},
         Case{"0 then backspace removes nothing", "Ana" + zero(8) + "\n", "Ana!"},
         Case{"bytes 128-255 and controls dropped", "A\x80n\xFF\t\ra\x01\n", "Ana!"},
+        Case{"stray UTF-8 bytes dropped as well", "A\xE2n\xC3" "a\xFF\n", "Ana!"},
         Case{"80 characters at most", std::string(85, 'x') + "\b\n", std::string(79, 'x') + "!"},
         Case{"end of input without a line feed", "Bob", "Bob!"},
         Case{"end of input at once", "", "!"},
@@ -96,11 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xE9\xF6\xB3\xE8\x80!"}),
         utf8(Case{"characters outside the code page", "a\xCE\xA9" "b\xE4\xB8\xAD" "c\xF0\x9F\x98\x80\xEF\xBF\xBD\n",
                   "a?b?c?" "?!"}),
-        utf8(Case{"broken sequences count once and lose no letter", "A\xC4n\xFF" "a\xED\xA0\x80\n", "A?n?a?" "?" "?!"}),
+        // What is no whole character is dropped, as in other locales, so
+        // the letters around it join up.
+        utf8(Case{"stray bytes dropped", "A\xE2n\xC3" "a\xFF\n", "Ana!"}),
+        utf8(Case{"broken sequences dropped, no letter lost",
+                  "A\xC4n\x80" "a\xED\xA0\x80" "b\xF0\x9F\x98" "c\xE0\x80\xAF" "d\xF4\x90\x80\x80" "e\xC0\xAF\xFE\n",
+                  "Anabcde!"}),
         utf8(Case{"backspace removes a whole letter", "An\xC4\x83\b\n", "An!"}),
         utf8(Case{"the cap counts letters", repeat("\xC4\x83", 85) + "\b\n", repeat("\xE3", 79) + "!"}),
-        utf8(Case{"a line feed ends an unfinished letter", "Bo\xC4\nzz", "Bo?!", 2}),
-        utf8(Case{"the input ends in a letter", "Bo\xC4", "Bo?!"}),
+        utf8(Case{"a line feed ends an unfinished letter", "Bo\xC4\nzz", "Bo!", 2}),
+        utf8(Case{"the input ends in a letter", "Bo\xC4", "Bo!"}),
         utf8(Case{"arrows and editing codes as before", "An\xC4\x83" + esc + "[D" + zero(75) + "\x7f\n", "A\xE3!"}),
         in_locale("ISO-8859-2", Case{"another locale drops bytes 128-255", "A\xC8\x99n\xE3" "a\n", "Ana!"})),
     [](const ::testing::TestParamInfo<Case>& param) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace fuzz {
@@ -23,12 +24,25 @@ void check_level(const int32 flags[10], int32 counter) {
     if (counter > 9) fail("a level has no free puzzle");
 }
 
+std::string& scratch() {
+    static std::string path;
+    return path;
+}
+
+// At the end of the run: the scratch directory and all the inputs left in it.
+void remove_scratch_directory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch(), ignored);
+}
+
 }  // namespace
 
 void enter_scratch_directory() {
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = base + "/talvenorix-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) fail("no scratch directory");
+    scratch() = pattern;
+    std::atexit(remove_scratch_directory);
 }
 
 void write_file(const char* path, const std::uint8_t* data, std::size_t size) {

@@ -1,0 +1,156 @@
+// The board screen at one screen pixel per logical pixel, on a square and a
+// very wide screen, pixel for pixel against a picture painted straight from
+// the screen's formulas: each line its pixels, each quad its rectangle, each
+// text its whole box (background first, then the glyphs), in the game's order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/board.h"
+#include "board_fixture.h"
+#include "graphics/display.h"
+#include "graphics/graphics.h"
+#include "graphics/headless/headless.h"
+#include "graphics/text.h"
+
+namespace {
+
+using headless::rgb;
+using headless::Session;
+
+const std::uint32_t grid = rgb(15041331), block = rgb(6669164);
+const char* const back = "\xCEnapoi";
+
+// The expected screen, painted by the plain meaning of each call.
+class Expected {
+public:
+    Expected(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, rgb(BLACK)) {}
+
+    // Horizontal or vertical, both end points included.
+    void line(int x1, int y1, int x2, int y2, std::uint32_t colour) {
+        ASSERT_TRUE(x1 == x2 || y1 == y2) << "the board has only straight lines";
+        rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), colour);
+    }
+    void rectangle(int left, int top, int right, int bottom, std::uint32_t colour) {
+        for (int y = std::max(top, 0); y <= std::min(bottom, height_ - 1); ++y)
+            for (int x = std::max(left, 0); x <= std::min(right, width_ - 1); ++x) at(x, y) = colour;
+    }
+    void text(int x, int y, int size, const char* s, std::uint32_t fg, std::uint32_t bg) {
+        gfx::PixelBuffer target{pixels_.data(), width_, height_, width_};
+        gfx::embedded_text().draw(target, x, y, SANS_SERIF_FONT, size, s, fg, bg);
+    }
+
+    // Pixels of the session that differ, with the first of them described.
+    int differences(const Session& s, std::string& first) const {
+        int wrong = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const std::uint32_t want = pixels_[static_cast<std::size_t>(y) * width_ + x];
+                if (s.pixel(x, y) == want) continue;
+                if (wrong++ == 0) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "(%d, %d) is %06X, want %06X", x, y, s.pixel(x, y), want);
+                    first = text;
+                }
+            }
+        return wrong;
+    }
+
+private:
+    std::uint32_t& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+    int width_, height_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+struct Layout {
+    int dax, day, back_w, back_h, dsx, dsy, d, l;
+};
+
+Layout layout_of(int maxx, int maxy) {
+    Layout g{};
+    g.back_w = gfx::embedded_text().width(SANS_SERIF_FONT, 6, back);
+    g.back_h = gfx::embedded_text().height(SANS_SERIF_FONT, 6);
+    g.dax = maxx * 40 / 1020;
+    g.day = maxy - g.dax - 52;
+    g.dsx = (maxx - 2 * g.day + maxy + 20) / 2;
+    g.dsy = maxy - g.day + 10;
+    g.d = 2 * g.day - maxy - 20;
+    g.l = (g.d + 10) / 9;
+    return g;
+}
+
+// The board screen as the play loop first waits: "Înapoi", the lines, the
+// border, the digits of `cells` (given ones yellow), the cursor's green
+// quad on the empty centre cell.
+Expected board_screen(int maxx, int maxy, const Layout& g, const int32 (&cells)[11][11]) {
+    Expected e(maxx, maxy);
+    e.text(g.dax, g.day, 6, back, rgb(YELLOW), rgb(BLACK));
+    const auto bands = [&](std::initializer_list<int> ks, std::uint32_t colour) {
+        for (int r = 0; r <= 6; ++r)
+            for (int k : ks) {
+                e.line(g.dsx + k * g.l + r - 3, g.dsy, g.dsx + k * g.l + r - 3, g.dsy + g.d, colour);
+                e.line(g.dsx, g.dsy + k * g.l + r - 3, g.dsx + g.d, g.dsy + k * g.l + r - 3, colour);
+            }
+    };
+    bands({1, 2, 4, 5, 7, 8}, grid);
+    bands({3, 6}, block);
+    e.rectangle(g.dsx - 10, g.dsy - 10, g.dsx + g.d + 10, g.dsy, block);
+    e.rectangle(g.dsx - 10, g.dsy + g.d, g.dsx + g.d + 10, g.dsy + g.d + 10, block);
+    e.rectangle(g.dsx - 10, g.dsy, g.dsx, g.dsy + g.d, block);
+    e.rectangle(g.dsx + g.d, g.dsy, g.dsx + g.d + 10, g.dsy + g.d, block);
+    const int w2 = gfx::embedded_text().width(SANS_SERIF_FONT, 5, "2");
+    const int h2 = gfx::embedded_text().height(SANS_SERIF_FONT, 5);
+    for (int j = 1; j <= 9; ++j)
+        for (int i = 1; i <= 9; ++i) {
+            if (cells[j][i] == 0) continue;
+            const char digit[2] = {static_cast<char>('0' + cells[j][i]), '\0'};
+            e.text((2 * g.dsx + g.l - w2) / 2 + (i - 1) * g.l, (2 * g.dsy + g.l - h2) / 2 + (j - 1) * g.l, 5,
+                   digit, rgb(YELLOW), rgb(BLACK));
+        }
+    e.rectangle(g.dsx + 4 * g.l + 4, g.dsy + 4 * g.l + 4, g.dsx + 5 * g.l - 4, g.dsy + 5 * g.l - 4, rgb(GREEN));
+    return e;
+}
+
+TEST(FormulaScreen, BoardIsExactlyWhatTheFormulasPaint) {
+    struct Case {
+        int maxx, maxy;
+    };
+    // A square screen, where "Înapoi" stands on the border's last row, and a
+    // very wide one, whose cells are smaller than a digit's box.
+    for (const Case c : {Case{1024, 1024}, Case{2560, 800}}) {
+        SCOPED_TRACE(testing::Message() << c.maxx << "x" << c.maxy);
+        reset_game_state();
+        layout.maxx = c.maxx;
+        layout.maxy = c.maxy;
+        fixture::set_up(fixture::solution, fixture::puzzle);
+        Session s(c.maxx, c.maxy, {.font = headless::Font::real});
+        ASSERT_TRUE(s.scale().unit());
+        const Layout g = layout_of(c.maxx, c.maxy);
+        Expected e = board_screen(c.maxx, c.maxy, g, board.M);
+        const auto matches = [&](const char* when) {
+            return [&, when] {
+                std::string first;
+                EXPECT_EQ(e.differences(s, first), 0) << when << "; first " << first;
+            };
+        };
+        s.check(matches("as first drawn"));
+        // The pointer on "Înapoi": its box green on black, over whatever it covers.
+        s.move(g.dax + g.back_w / 2, g.day + g.back_h / 2).check([&] {
+            e.text(g.dax, g.day, 6, back, rgb(GREEN), rgb(BLACK));
+            matches("with the pointer on the back button")();
+        });
+        s.move(1, 1).key(27);
+        EXPECT_EQ(joc(), 0);
+        EXPECT_TRUE(s.script_done());
+    }
+}
+
+}  // namespace
