@@ -23,7 +23,7 @@ package_packages=(librsvg2-bin dpkg-dev)
 # for the throw-away accounts of the shared-folder tests.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
-  libxtst-dev xvfb xdotool x11-utils dbus-x11
+  libxtst-dev libxss-dev xvfb xdotool x11-utils dbus-x11
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
 )

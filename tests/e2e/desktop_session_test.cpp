@@ -1,7 +1,7 @@
 // What the game asks of the desktop and leaves on it: an X server, whatever
 // SDL_VIDEODRIVER says, and said in one Romanian line when there is none; no
-// D-Bus daemon started or left behind where the session has no bus; its own
-// icon on its window.
+// D-Bus daemon started or left behind where the session has no bus; the
+// screen saver left to work; its own icon on its window.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -144,6 +144,21 @@ TEST_P(NoSessionBusTest, StartsNoDaemonAndLeavesNothingRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NoSessionBusTest, small_screen, size_name);
+
+using ScreenSaverTest = ScreenTest<ScreenSize>;
+
+// A puzzle left open must let the screen blank like any other window.
+TEST_P(ScreenSaverTest, StartsWhileTheGameWaitsOnItsTitle) {
+    dir().write_known_library();
+    Game game(screen(), dir(), "Ana");
+    ASSERT_TRUE(game.window()) << game.process().out() << game.process().err();
+    ASSERT_TRUE(game.shows_only(game.layout().title_screen())) << game.trouble();
+    screen().set_screen_saver(1);
+    EXPECT_TRUE(eventually([&] { return screen().screen_saver_on(); }, 5s)) << "the game holds the screen saver off";
+    EXPECT_TRUE(game.process().running()) << game.process().err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenSaverTest, small_screen, size_name);
 
 using WindowIconTest = ScreenTest<ScreenSize>;
 

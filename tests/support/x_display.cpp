@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace xtest {
 
@@ -252,6 +253,19 @@ WindowId Screen::cover(const Box& area) const {
 void Screen::uncover(WindowId cover) const {
     XDestroyWindow(dpy_, cover);
     XSync(dpy_, False);
+}
+
+void Screen::set_screen_saver(int seconds) const {
+    XSetScreenSaver(dpy_, seconds, 0, DontPreferBlanking, AllowExposures);
+    XSync(dpy_, False);
+}
+
+bool Screen::screen_saver_on() const {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    const bool on = info != nullptr && XScreenSaverQueryInfo(dpy_, DefaultRootWindow(dpy_), info) != 0 &&
+                    info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
 }
 
 void Screen::watch_maps() const {

@@ -99,6 +99,11 @@ public:
     WindowId cover(const Box& area) const;
     void uncover(WindowId cover) const;
 
+    // The X server's screen saver: it starts after `seconds` without input,
+    // unless a program holds it off; whether it is on now.
+    void set_screen_saver(int seconds) const;
+    bool screen_saver_on() const;
+
     // From now on, remember whether any window gets mapped.
     void watch_maps() const;
     bool saw_map() const;
