@@ -3,11 +3,13 @@
 // at its end, and the times from exec to its window's mapping and to the
 // title drawn on the screen (both labels yellow, read back from the X server).
 // Several executables (--game more than once, say before and after a change)
-// take turns, run by run, so that they meet the same machine.
+// take turns, run by run, so that they meet the same machine. "--game bare"
+// is a bare Xlib window, yellow all over: what any window pays there.
 //
-//   startup_figures --game EXE [--game EXE ...] --data DIR [--screen WxH] [--runs N] [WM ...]
+//   startup_figures --game EXE|bare [--game ...] --data DIR [--screen WxH] [--runs N] [WM ...]
 //   WM: none, openbox, xfwm4, mutter, kwin (default: all five)
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -118,6 +120,36 @@ private:
     Atom pid_atom_ = 0;
 };
 
+// The bare window: full screen, yellow from its mapping (its background),
+// gone at a key or after five seconds.
+int run_bare_window() {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) return 1;
+    const int screen = DefaultScreen(dpy);
+    const Window window =
+        XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(DisplayWidth(dpy, screen)),
+                            static_cast<unsigned>(DisplayHeight(dpy, screen)), 0, 0, perf::x_yellow);
+    const long pid = getpid();
+    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    const Atom full_screen = XInternAtom(dpy, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&full_screen), 1);
+    XSelectInput(dpy, window, KeyPressMask);
+    XMapWindow(dpy, window);
+    XFlush(dpy);
+    const auto until = Clock::now() + 5s;
+    while (Clock::now() < until) {
+        while (XPending(dpy) > 0) {
+            XEvent event;
+            XNextEvent(dpy, &event);
+            if (event.type == KeyPress) return 0;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return 0;
+}
+
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -164,7 +196,10 @@ std::optional<Run> start_once(const std::filesystem::path& game_file, const std:
                               const xtest::Screen& screen, MapWatch& watch, const perf::ClickPoints& at) {
     watch.drop_events();
     const auto start = Clock::now();
-    const auto game = perf::start_game(game_file, folder, screen.name(), "");
+    const bool bare = game_file == "bare";
+    const auto game = perf::start_game(bare ? std::filesystem::read_symlink("/proc/self/exe") : game_file, folder,
+                                       screen.name(), "", bare ? std::vector<std::string>{"--bare-window"}
+                                                               : std::vector<std::string>{});
     Run run;
     bool seen_map = false;
     while (ms_since(start) < 5000) {
@@ -247,7 +282,9 @@ std::optional<Options> parse(int argc, char** argv) {
         const std::string key = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (key == "--game" && value) {
-            o.games.push_back(std::filesystem::absolute(value)), ++i;
+            o.games.push_back(std::string(value) == "bare" ? std::filesystem::path("bare")
+                                                            : std::filesystem::absolute(value)),
+                ++i;
         } else if (key == "--data" && value) {
             o.data = std::filesystem::absolute(value), ++i;
         } else if (key == "--runs" && value) {
@@ -270,10 +307,11 @@ std::optional<Options> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--bare-window") == 0) return run_bare_window();
     const auto o = parse(argc, argv);
     if (!o) {
         std::fprintf(stderr,
-                     "usage: startup_figures --game EXE [--game EXE ...] --data DIR [--screen WxH] [--runs N] [WM ...]\n"
+                     "usage: startup_figures --game EXE|bare [--game ...] --data DIR [--screen WxH] [--runs N] [WM ...]\n"
                      "       WM: none, openbox, xfwm4, mutter, kwin\n");
         return 2;
     }
