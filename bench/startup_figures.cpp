@@ -77,8 +77,10 @@ public:
         while (XPending(dpy_) > 0) XNextEvent(dpy_, &event);
     }
 
-    // True once a window of `pid` has been mapped; takes what has come.
-    bool mapped(pid_t pid) {
+    // True once a window of `pid` has been mapped; takes what has come, and
+    // with `sync` all that the server has sent.
+    bool mapped(pid_t pid, bool sync = false) {
+        if (sync) XSync(dpy_, False);
         while (XPending(dpy_) > 0) {
             XEvent event;
             XNextEvent(dpy_, &event);
@@ -210,6 +212,12 @@ std::optional<Run> start_once(const std::filesystem::path& game_file, const std:
         if (perf::has_colour(screen, at.start_game, perf::x_yellow) &&
             perf::has_colour(screen, at.instructions, perf::x_yellow)) {
             run.title = ms_since(start);
+            // A window that shows at once (the bare one) can be seen before
+            // its mapping is read: mapped by then, at the latest.
+            if (!seen_map && watch.mapped(game->pid(), true)) {
+                seen_map = true;
+                run.mapped = run.title;
+            }
             break;
         }
         std::this_thread::sleep_for(200us);
