@@ -61,11 +61,10 @@ struct Run {
 // belongs to a given process, as its window manager maps it.
 class MapWatch {
 public:
-    explicit MapWatch(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {
+    explicit MapWatch(const xtest::Screen& screen) : screen_(screen), dpy_(XOpenDisplay(screen.name().c_str())) {
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // windows that go meanwhile
         XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
         XSync(dpy_, False);
-        pid_atom_ = XInternAtom(dpy_, "_NET_WM_PID", False);
     }
     ~MapWatch() { XCloseDisplay(dpy_); }
     MapWatch(const MapWatch&) = delete;
@@ -103,23 +102,13 @@ private:
         return XGetWindowAttributes(dpy_, window, &a) != 0 && a.map_state != IsUnmapped;
     }
 
-    long pid_of(Window window) {
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* data = nullptr;
-        long pid = -1;
-        if (XGetWindowProperty(dpy_, window, pid_atom_, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &data) == Success &&
-            data != nullptr) {
-            if (items == 1) pid = *reinterpret_cast<long*>(data);
-            XFree(data);
-        }
-        return pid;
+    long pid_of(Window window) const {
+        const std::vector<unsigned long> pid = screen_.cardinals(window, "_NET_WM_PID");
+        return pid.size() == 1 ? static_cast<long>(pid[0]) : -1;
     }
 
+    const xtest::Screen& screen_;  // for the windows' properties
     Display* dpy_;
-    Atom pid_atom_ = 0;
 };
 
 // The bare window: full screen, yellow from its mapping (its background),
@@ -236,7 +225,7 @@ std::optional<Run> start_once(const std::filesystem::path& game_file, const std:
 std::optional<std::vector<std::vector<Run>>> runs_on(const Options& o, const std::string& display) {
     const xtest::Screen screen(display);
     const perf::ClickPoints at = perf::click_points(o.width, o.height);
-    MapWatch watch(display);
+    MapWatch watch(screen);
     perf::PlayFolder folder(o.data);
     std::vector<std::vector<Run>> runs(o.games.size());
     // The pointer away from the labels, which it would light.
