@@ -22,7 +22,8 @@ done
 # Xvfb, XTest (the driver's input) and Google Benchmark come with the rest.
 bash "$root/scripts/deps.sh"
 
-cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null
+# The test run's build settings: the two share build/.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" \
   --target talvenorix talvenorix-busy-baseline perf_figures board_bench >/dev/null
 

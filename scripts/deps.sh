@@ -3,27 +3,31 @@
 #   scripts/deps.sh play      what building and playing the game needs
 #   scripts/deps.sh package   that and what building the Debian package adds
 #   scripts/deps.sh test      all that and what the tests and benchmarks add (the default)
-# Root is asked for only to install: through sudo where it is set up,
-# otherwise the line to run as root is printed and nothing is built.
+# Root is asked for only to install: through sudo where it exists and lets
+# this user, otherwise the line to run as root is printed and nothing is built.
 set -euo pipefail
 
 # Playing: the compiler, CMake, and what the game and its puzzle tool link
 # (the game embeds the DejaVu fonts at build time).
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev libxrandr-dev fonts-dejavu-core
   libqqwing-dev
 )
 # The package adds its PNG icons (rendered from the SVG) and its dependencies
 # read from the shared libraries (dpkg-shlibdeps).
 package_packages=(librsvg2-bin dpkg-dev)
-# Testing adds the test and benchmark libraries, the X tools the window tests
-# drive (dbus-launch, which a game without a session bus must not start), the
-# sanitizer and fuzzing compiler, the package's inspectors, and useradd/userdel
-# for the throw-away accounts of the shared-folder tests.
+# Testing adds the test and benchmark libraries, the X servers and tools the
+# window tests drive (Xorg's dummy driver gives them two monitors, xrandr
+# sizes them, openbox moves the window between them; dbus-launch, which a
+# game without a session bus must not start), the sanitizer and fuzzing
+# compiler, the package's inspectors, useradd/userdel for the throw-away
+# accounts of the shared-folder and install tests, and python3 for the
+# stand-in terminal of the menu entry test.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
-  libxtst-dev libxss-dev xvfb xdotool x11-utils dbus-x11
+  libxtst-dev libxss-dev xvfb xdotool x11-utils python3 dbus-x11
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
 )
@@ -55,19 +59,18 @@ if ((EUID == 0)); then
   exit 0
 fi
 
-# sudo is used when it may run without a password, or when a password can be
-# typed and this user is in the group that Debian lets use sudo.
-may_sudo() {
-  command -v sudo >/dev/null 2>&1 || return 1
-  sudo -n true 2>/dev/null && return 0
-  [[ -t 0 ]] && id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin'
-}
-if may_sudo; then
+# With a terminal to ask a password on, sudo decides who may install: the
+# sudo group, a line of the user's own in sudoers, or no one. Without one,
+# sudo is used only where it needs no password.
+if command -v sudo >/dev/null 2>&1 && { [[ -t 0 ]] || sudo -n true 2>/dev/null; }; then
   echo "Installing with sudo: ${missing[*]}"
-  sudo env DEBIAN_FRONTEND=noninteractive sh -c "$install_line"
-  exit 0
+  if sudo env DEBIAN_FRONTEND=noninteractive sh -c "$install_line"; then
+    exit 0
+  fi
+  echo "sudo could not install them." >&2
+else
+  echo "These Debian packages are missing: ${missing[*]}" >&2
 fi
-echo "These Debian packages are missing: ${missing[*]}" >&2
 echo "Install them as root, then run this again:" >&2
 echo "  su -c '$install_line'" >&2
 exit 1

@@ -10,22 +10,25 @@ source scripts/as_user.sh
 
 bash scripts/deps.sh play
 continue_as_user "$root/scripts/play.sh" "$@"
-require_own build play
+# The play build has a folder of its own, build-play/: the test run's build/
+# has other settings (tests, warnings as errors), and neither may inherit
+# the other's.
+build=build-play
+require_own "$build" play
 
-# A folder whose configuring never finished is configured again; one set up
-# by the test run (tests on) is used as it is.
+# A folder whose configuring never finished is configured again.
 build_game() {
-  if [[ ! -f build/CMakeCache.txt || ! ( -f build/Makefile || -f build/build.ninja ) ]]; then
-    echo "Building the game in build/ (once; later runs start at once)..."
-    cmake -S . -B build -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >build/play-build.log 2>&1 || return 1
+  if [[ ! -f $build/CMakeCache.txt || ! ( -f $build/Makefile || -f $build/build.ninja ) ]]; then
+    echo "Building the game in $build/ (once; later runs start at once)..."
+    cmake -S . -B "$build" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >"$build/play-build.log" 2>&1 || return 1
   fi
-  cmake --build build --target talvenorix -j"$(nproc)" >>build/play-build.log 2>&1
+  cmake --build "$build" --target talvenorix -j"$(nproc)" >>"$build/play-build.log" 2>&1
 }
-mkdir -p build
-: >build/play-build.log
+mkdir -p "$build"
+: >"$build/play-build.log"
 if ! build_game; then
-  cat build/play-build.log >&2
-  echo "scripts/play.sh: the build failed (its output is above and in build/play-build.log)" >&2
+  cat "$build/play-build.log" >&2
+  echo "scripts/play.sh: the build failed (its output is above and in $build/play-build.log)" >&2
   exit 1
 fi
 
@@ -41,4 +44,4 @@ for file in data/*.in; do
 done
 
 cd play
-exec ../build/talvenorix "$@"
+exec "../$build/talvenorix" "$@"

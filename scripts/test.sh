@@ -5,7 +5,6 @@
 # short fuzzing run. Safe to run again. Every test runs on private X servers,
 # and one that cannot have its X server fails rather than skipping; the end
 # of the run lists whatever did not run.
-# TALVENORIX_XVFB_FIRST: the first X display number to try (default 90).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -46,9 +45,15 @@ require_own build build-asan build-fuzz build-package
 # The window and install tests fail, not skip, without their X server.
 export TALVENORIX_REQUIRE_X=1
 
+# Every setting is given, never inherited from an earlier configuring of
+# build/ (an older play command's Release build, say).
 step "Build (build/)"
-cmake -S . -B build -DTALVENORIX_WERROR=ON -DBUILD_TESTING=ON || exit 1
-cmake --build build -j"$jobs" || exit 1
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENORIX_WERROR=ON \
+         -DTALVENORIX_SANITIZE=OFF -DBUILD_TESTING=ON && cmake --build build -j"$jobs"; }; then
+  echo "FAILED: the build in build/ (its errors are above); no test was run." >&2
+  echo "Failed: build" >&2
+  exit 1
+fi
 
 # The window tests share one X display: always a private Xvfb, never the
 # caller's own screen.
@@ -63,26 +68,28 @@ stop_xvfb() {
 trap stop_xvfb EXIT
 trap 'stop_xvfb; exit 130' INT TERM
 
+# Xvfb picks a free display itself (-displayfd), so it never lands on a
+# server that a private /tmp hides from a lock-file search, and writes the
+# number once it takes clients. It never resets when its last client
+# leaves (a window test connecting meanwhile would be refused).
 start_xvfb() {
-  local first="${TALVENORIX_XVFB_FIRST:-90}" n tries
-  for ((n = first; n < first + 100; n++)); do
-    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for ((tries = 0; tries < 100; tries++)); do
-      if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        break  # taken meanwhile: try the next number
-      fi
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        unset XAUTHORITY
-        echo "Xvfb on $DISPLAY"
-        return 0
-      fi
-      sleep 0.1
-    done
-    stop_xvfb
+  local number_file tries
+  number_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for ((tries = 0; tries < 300; tries++)); do
+    if grep -qx '[0-9][0-9]*' "$number_file"; then
+      export DISPLAY=":$(cat "$number_file")"
+      unset XAUTHORITY
+      rm -f "$number_file"
+      echo "Xvfb on $DISPLAY"
+      return 0
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$number_file"
+  stop_xvfb
   echo "Could not start Xvfb" >&2
   return 1
 }
@@ -102,11 +109,10 @@ else
 fi
 
 step "Sanitizer build (build-asan/)"
-if cmake -S . -B build-asan -DTALVENORIX_SANITIZE=ON -DTALVENORIX_WERROR=ON \
-     -DBUILD_TESTING=ON -DTALVENORIX_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
+if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENORIX_SANITIZE=ON \
+     -DTALVENORIX_WERROR=ON -DBUILD_TESTING=ON -DTALVENORIX_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
   step "Tests without a window (build-asan/)"
   run_ctest "sanitizer tests" build-asan/ctest.log --test-dir build-asan -LE window --output-on-failure -j"$jobs"
-  not_run+=("sanitizer tests: the window tests (label window), which run in build/ above")
 else
   record "sanitizer build" 1
 fi

@@ -1,10 +1,13 @@
 // talvenorix-puzzles: makes the game's puzzle library and checks library files
 // with the same check the game runs at start-up.
 //
-//   talvenorix-puzzles generate DIR [--seed N]   write the six files into DIR
-//   talvenorix-puzzles check DIR                 the game's own check
-//   talvenorix-puzzles verify DIR                the check, and every puzzle has
-//                                                one solution and its level's rating
+//   talvenorix-puzzles generate DIR [--seed N] [--force]
+//                                     write the six files into DIR; files
+//                                     already there are replaced only with --force
+//   talvenorix-puzzles check DIR      the game's own check
+//   talvenorix-puzzles verify DIR     the check, and every puzzle has one
+//                                     solution and its level's rating
+//   talvenorix-puzzles --help
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,12 +22,31 @@ namespace {
 
 constexpr unsigned default_seed = 1250;
 
+constexpr const char* usage_text =
+    "usage: talvenorix-puzzles generate DIR [--seed N] [--force]\n"
+    "       talvenorix-puzzles check DIR\n"
+    "       talvenorix-puzzles verify DIR\n"
+    "generate writes a new library into DIR; it replaces library files\n"
+    "already there only with --force.\n";
+
 int usage() {
-    std::fputs("usage: talvenorix-puzzles generate DIR [--seed N]\n"
-               "       talvenorix-puzzles check DIR\n"
-               "       talvenorix-puzzles verify DIR\n",
-               stderr);
+    std::fputs(usage_text, stderr);
     return 2;
+}
+
+// The library files already in DIR (a link counts, even a dangling one).
+std::vector<std::string> library_files_in(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto* names : {library_files::level_names, library_files::solution_names}) {
+        for (int k = 0; k < 3; ++k) {
+            std::error_code error;
+            if (std::filesystem::symlink_status(dir + "/" + names[k], error).type() !=
+                std::filesystem::file_type::not_found) {
+                found.emplace_back(names[k]);
+            }
+        }
+    }
+    return found;
 }
 
 bool write_level(const std::string& dir, int k, const tool::Level& level) {
@@ -52,7 +74,17 @@ bool write_level(const std::string& dir, int k, const tool::Level& level) {
     return ok;
 }
 
-int generate(const std::string& dir, unsigned seed) {
+int generate(const std::string& dir, unsigned seed, bool force) {
+    if (!force) {
+        std::vector<std::string> present = library_files_in(dir);
+        if (!present.empty()) {
+            std::string names;
+            for (const std::string& name : present) names += " " + name;
+            std::fprintf(stderr, "%s already holds%s; nothing was written (--force replaces them)\n",
+                         dir.c_str(), names.c_str());
+            return 1;
+        }
+    }
     std::error_code made;
     std::filesystem::create_directories(dir, made);  // a failure shows at the first write
     std::srand(seed);  // qqwing draws from rand()
@@ -112,17 +144,26 @@ int verify(const std::string& dir) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
     if (args.size() < 2) return usage();
     const std::string& command = args[0];
     const std::string& dir = args[1];
     if (command == "generate") {
         unsigned seed = default_seed;
-        if (args.size() == 4 && args[2] == "--seed") {
-            seed = static_cast<unsigned>(std::strtoul(args[3].c_str(), nullptr, 10));
-        } else if (args.size() != 2) {
-            return usage();
+        bool force = false;
+        for (std::size_t k = 2; k < args.size(); ++k) {
+            if (args[k] == "--force") {
+                force = true;
+            } else if (args[k] == "--seed" && k + 1 < args.size()) {
+                seed = static_cast<unsigned>(std::strtoul(args[++k].c_str(), nullptr, 10));
+            } else {
+                return usage();
+            }
         }
-        return generate(dir, seed);
+        return generate(dir, seed, force);
     }
     if (args.size() != 2) return usage();
     if (command == "check") return check(dir);

@@ -62,6 +62,21 @@ struct PixelBuffer {
     int pitch = 0;
 };
 
+// Where a logical area is drawn on a screen: at `scale`, its top-left
+// corner at screen pixel (x, y), covering `pixels`.
+struct Placement {
+    Scale scale;
+    int x = 0, y = 0;
+    Size pixels;
+};
+// The placement of a logical `area`, laid out at `laid_out` for the screen
+// it opened on, on a screen of `screen` pixels: where that scale still gives
+// the same area, the start-up's own (top-left, as opened); elsewhere the
+// largest factor min(W / width, H / height) that shows all of it, centred.
+Placement fit_area(Size area, Scale laid_out, Size screen);
+// The part of `screen` a placement covers, as pixels of its own.
+PixelBuffer view_of(const PixelBuffer& screen, const Placement& placement);
+
 // What the back ends write and the input functions read.
 struct InputState {
     std::deque<std::int8_t> keys;  // key codes, oldest first
@@ -100,6 +115,15 @@ public:
     // delay(): a pause of that many milliseconds.
     virtual void sleep_ms(int milliseconds) = 0;
 };
+
+// For a back end whose open window has new pixels (its monitor changed size,
+// it was moved to another monitor): the layer draws from now on into
+// `screen` at `scale` and draws there again what the game's current screen
+// shows. `before` is the old picture while it can still be read; it is used
+// only when drawing_kept() is false. The back end shows the result itself.
+void redraw_into(PixelBuffer screen, Scale scale, const PixelBuffer& before);
+// Whether the layer can draw the current screen again from its own record.
+bool drawing_kept();
 
 // Installs the back end that the graphics functions use from now on and
 // returns the previous one. The layer does not own it.

@@ -39,6 +39,7 @@ int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     l.charsize = 3;
     gfx::reset_input();
     l.canvas.clear(gfx::color_rgb(BLACK));
+    l.log.clear(gfx::color_rgb(BLACK));
     if (l.display->opens_black()) {
         // Nothing to send: at 3840x2160 that was 33 MB between the window's
         // mapping and the first screen.
@@ -62,18 +63,28 @@ void closegraph(int) {
 
 // ---- Drawing ---------------------------------------------------------------
 
-void cleardevice() { layer().canvas.clear(gfx::color_rgb(layer().bkcolor)); }
+void cleardevice() {
+    gfx::Layer& l = layer();
+    if (!l.open) return;
+    l.canvas.clear(gfx::color_rgb(l.bkcolor));
+    l.log.clear(gfx::color_rgb(l.bkcolor));
+}
 void setcolor(int color) { layer().color = color; }
 void setbkcolor(int color) { layer().bkcolor = color; }
 void setfillstyle(int, int color) { layer().fillcolor = color; }
 
 void line(int x1, int y1, int x2, int y2) {
-    layer().canvas.line(x1, y1, x2, y2, gfx::color_rgb(layer().color));
+    gfx::Layer& l = layer();
+    if (!l.open) return;
+    l.canvas.line(x1, y1, x2, y2, gfx::color_rgb(l.color));
+    l.log.line(x1, y1, x2, y2, gfx::color_rgb(l.color));
 }
 
 void fillpoly(int numpoints, const int* points) {
     gfx::Layer& l = layer();
+    if (!l.open) return;
     l.canvas.fill_poly(numpoints, points, gfx::color_rgb(l.fillcolor), gfx::color_rgb(l.color));
+    l.log.fill_poly(numpoints, points, gfx::color_rgb(l.fillcolor), gfx::color_rgb(l.color));
 }
 
 // ---- Text ------------------------------------------------------------------
@@ -94,9 +105,8 @@ void outtextxy(int x, int y, const char* text) {
     if (!l.open) return;
     gfx::TextRenderer& renderer = gfx::current_text();
     const std::string_view s = view(text);
+    const std::uint32_t fg = gfx::color_rgb(l.color), bg = gfx::color_rgb(l.bkcolor);
     const int w = renderer.width(l.font, l.charsize, s), h = renderer.height(l.font, l.charsize);
-    const gfx::Rect clip = l.canvas.text_box(x, y, w, h);
-    if (clip.w <= 0 || clip.h <= 0) return;
-    renderer.draw(l.canvas.buffer(), l.canvas.scale(), clip, x, y, l.font, l.charsize, s,
-                  gfx::color_rgb(l.color), gfx::color_rgb(l.bkcolor));
+    gfx::paint_text(l.canvas, renderer, x, y, w, h, l.font, l.charsize, s, fg, bg);
+    l.log.text(x, y, w, h, l.font, l.charsize, s, fg, bg);
 }

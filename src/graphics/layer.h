@@ -6,6 +6,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/display.h"
+#include "graphics/drawing_log.h"
 #include "graphics/graphics.h"
 #include "graphics/text.h"
 
@@ -19,6 +20,7 @@ struct Layer {
     TextRenderer* text = nullptr;  // null: the embedded faces
     bool open = false;
     Canvas canvas;
+    DrawingLog log;  // the current screen's drawing, for redraw_into()
 
     int color = WHITE;
     int bkcolor = BLACK;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Inspects the Debian package: its files, its control fields and dependencies, lintian, the AppStream metainfo, the menu entry, the icons, the manual pages, and the packaged tool on the packaged library.
+# Inspects the Debian package: its files, its control fields and dependencies, lintian, the AppStream metainfo, the menu entry, the icons, the manual pages, the licence and the version it states, and the packaged tool on the packaged library.
 # Usage: check_package.sh PACKAGE.deb
 # Every tool it uses must be there: a check that cannot run is a failure.
 set -eu
@@ -45,6 +45,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 check "the package is talvenorix" test "$(field Package)" = talvenorix
 check "its section is games" test "$(field Section)" = games
 check "the file is named after the package" test "$(basename "$deb")" = "talvenorix_$(field Version)_$(field Architecture).deb"
+version=$(head -n 1 "$here/../../VERSION")
+check "the package's version is VERSION's, $version" test "$(field Version)" = "$version"
 depends=$(field Depends)
 echo "Depends: $depends"
 # From the libraries the executables link, with the versions they need.
@@ -73,7 +75,7 @@ done
 # --- Menu entry and icons --------------------------------------------------------
 desktop=$tree/usr/share/applications/talvenorix.desktop
 check "desktop-file-validate accepts the menu entry" desktop-file-validate "$desktop"
-check "the menu entry starts /usr/games/talvenorix" grep -qx 'Exec=/usr/games/talvenorix' "$desktop"
+check "the menu entry starts /usr/games/talvenorix" grep -qx 'Exec=/usr/games/talvenorix --from-menu' "$desktop"
 check "the menu entry puts the game in the Games menu" grep -qx 'Categories=Game;LogicGame;' "$desktop"
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'; }
@@ -97,9 +99,12 @@ for page in talvenorix talvenorix-puzzles; do
     check "$page(6) has its NAME line" grep -q "^ *$page - " "$tmp/$page.txt"
 done
 
+# --- Licence and version ------------------------------------------------------------
+check "the package states its licence and one version" sh "$here/check_release.sh" "$tree" "$version"
+
 # --- The packaged tool checks the packaged library ----------------------------------
 check "the packaged puzzle tool accepts the packaged library" \
-    test "$("$tree/usr/games/talvenorix-puzzles" check "$tree/usr/share/talvenorix")" = "library OK"
+    test "$("$tree/usr/games/talvenorix-puzzles" check "$tree/usr/share/games/talvenorix")" = "library OK"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures package check(s) failed" >&2

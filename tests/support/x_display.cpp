@@ -18,24 +18,33 @@
 
 namespace xtest {
 
-XServer::XServer(int width, int height) {
+std::string start_server(std::vector<std::string> args, std::unique_ptr<Process>& server,
+                         std::chrono::milliseconds patience) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    if (pipe2(fds, O_CLOEXEC) != 0) return {};
     Spawn spawn;
-    spawn.args = {"Xvfb", "-displayfd", "3", "-screen", "0",
-                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+    spawn.args = std::move(args);
     spawn.env = environment("");
     spawn.quiet = true;
     spawn.fd3 = fds[1];
-    server_ = std::make_unique<Process>(spawn);
+    server = std::make_unique<Process>(spawn);
     ::close(fds[1]);
-    // Xvfb writes its display number and a line feed once it takes clients.
+    // The server writes its display number and a line feed once it takes
+    // clients; it ends instead when it cannot start.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     char c;
-    while (server_->started() && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (server->started() && poll(&p, 1, static_cast<int>(patience.count())) > 0 && read(fds[0], &c, 1) == 1 &&
+           c != '\n')
+        number += c;
     ::close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    return number.empty() ? std::string() : ":" + number;
+}
+
+XServer::XServer(int width, int height) {
+    name_ = start_server({"Xvfb", "-displayfd", "3", "-screen", "0",
+                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                         server_, 10s);
 }
 
 XServer::~XServer() {
@@ -60,8 +69,31 @@ Screen::~Screen() {
     if (dpy_ != nullptr) XCloseDisplay(dpy_);
 }
 
-int Screen::width() const { return DisplayWidth(dpy_, DefaultScreen(dpy_)); }
-int Screen::height() const { return DisplayHeight(dpy_, DefaultScreen(dpy_)); }
+namespace {
+
+// The root window's size as the server has it now: a screen whose monitors
+// change (xrandr) changes size.
+void root_size(Display* dpy, unsigned& width, unsigned& height) {
+    Window root;
+    int x, y;
+    unsigned border, depth;
+    width = height = 0;
+    XGetGeometry(dpy, DefaultRootWindow(dpy), &root, &x, &y, &width, &height, &border, &depth);
+}
+
+}  // namespace
+
+int Screen::width() const {
+    unsigned w, h;
+    root_size(dpy_, w, h);
+    return static_cast<int>(w);
+}
+
+int Screen::height() const {
+    unsigned w, h;
+    root_size(dpy_, w, h);
+    return static_cast<int>(h);
+}
 
 Image Screen::grab() const { return grab({0, 0, width(), height()}); }
 
@@ -121,6 +153,18 @@ void Screen::key(const char* keysym_name) const {
     XSync(dpy_, False);
 }
 
+void Screen::chord(const std::vector<const char*>& keysym_names) const {
+    for (const char* name : keysym_names)
+        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, XStringToKeysym(name)), True, CurrentTime);
+    for (auto name = keysym_names.rbegin(); name != keysym_names.rend(); ++name)
+        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, XStringToKeysym(*name)), False, CurrentTime);
+    XSync(dpy_, False);
+}
+
+bool Screen::window_manager_running() const {
+    return XGetSelectionOwner(dpy_, XInternAtom(dpy_, "WM_S0", False)) != None;
+}
+
 namespace {
 
 long pid_of(Display* dpy, Window window) {
@@ -144,23 +188,26 @@ bool viewable(Display* dpy, Window window) {
     return XGetWindowAttributes(dpy, window, &a) != 0 && a.map_state == IsViewable;
 }
 
+// The viewable window of `pid` among `window`'s children, or theirs down to
+// `depth` levels (a window manager's frames hold the programs' windows).
+std::optional<WindowId> find_window(Display* dpy, Window window, pid_t pid, int depth) {
+    Window root_return, parent, *children = nullptr;
+    unsigned int count = 0;
+    std::optional<WindowId> found;
+    if (XQueryTree(dpy, window, &root_return, &parent, &children, &count) == 0) return found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (pid_of(dpy, children[i]) == pid && viewable(dpy, children[i])) found = children[i];
+    }
+    for (unsigned int i = 0; i < count && !found && depth > 1; ++i) found = find_window(dpy, children[i], pid, depth - 1);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
 }  // namespace
 
 std::optional<WindowId> Screen::window_of(pid_t pid, std::chrono::milliseconds patience) const {
     std::optional<WindowId> found;
-    eventually(
-        [&] {
-            Window root_return, parent, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(dpy_, DefaultRootWindow(dpy_), &root_return, &parent, &children, &count) != 0) {
-                for (unsigned int i = 0; i < count && !found; ++i) {
-                    if (pid_of(dpy_, children[i]) == pid && viewable(dpy_, children[i])) found = children[i];
-                }
-                XFree(children);
-            }
-            return found.has_value();
-        },
-        patience);
+    eventually([&] { return (found = find_window(dpy_, DefaultRootWindow(dpy_), pid, 3)).has_value(); }, patience);
     return found;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,12 @@ bool eventually(Ready ready, std::chrono::milliseconds patience = 5s) {
         std::this_thread::sleep_for(5ms);
     }
 }
+
+// Starts the X server of `args`, which hand it descriptor 3 for its display
+// number (-displayfd 3), into `server`; returns ":N" once it takes clients,
+// or empty when it ended or said nothing within `patience`.
+std::string start_server(std::vector<std::string> args, std::unique_ptr<Process>& server,
+                         std::chrono::milliseconds patience);
 
 // Xvfb with one screen of width x height, on a display number it picks
 // itself, so parallel tests never meet. Stopped when this goes.
@@ -78,6 +85,10 @@ public:
     // remote desktops deliver them.
     void move_and_click(int x, int y) const;
     void key(const char* keysym_name) const;  // "Escape", "Up", "5", ...
+    // Keys held down together, in this order, then let go: {"Super_L", "Shift_L", "Right"}.
+    void chord(const std::vector<const char*>& keysym_names) const;
+    // Whether a window manager runs on the screen (it owns WM_S0).
+    bool window_manager_running() const;
 
     // The mapped top-level window of process `pid`, waiting for it a while.
     std::optional<WindowId> window_of(pid_t pid, std::chrono::milliseconds patience = 5s) const;

@@ -71,6 +71,9 @@ public:
     // A quit signal (SIGTERM, ...) comes while the game waits, as a real one
     // would: the handler's note and wake-up, answered by the next query.
     Session& signal(int number);
+    // The screen becomes width x height pixels while the game waits, as a
+    // monitor changing size; the picture is fitted onto it (gfx::fit_area).
+    Session& resize(int width, int height);
 
     // ---- Reading the screen (in screen pixels) ----
     int width() const;

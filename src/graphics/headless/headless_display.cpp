@@ -20,8 +20,22 @@ gfx::PixelBuffer HeadlessDisplay::open(int width, int height, const char*) {
     width_ = std::max(scale_.to_screen(width), 1);
     height_ = std::max(scale_.to_screen(height), 1);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    area_ = {width, height};
+    placement_ = {scale_, 0, 0, {width_, height_}};
     open_ = true;
     return {pixels_.data(), width_, height_, width_};
+}
+
+void HeadlessDisplay::resize_screen(int width, int height) {
+    if (!open_) return;
+    std::vector<std::uint32_t> before = std::move(pixels_);
+    const gfx::PixelBuffer old = gfx::view_of({before.data(), width_, height_, width_},
+                                              placement_);
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    placement_ = gfx::fit_area(area_, scale_, {width_, height_});
+    gfx::redraw_into(gfx::view_of({pixels_.data(), width_, height_, width_}, placement_), placement_.scale, old);
 }
 
 void HeadlessDisplay::pump(gfx::InputState& input, bool wait) {
@@ -49,6 +63,9 @@ void HeadlessDisplay::pump(gfx::InputState& input, bool wait) {
         case Step::Kind::press:
             input.left_press = true;
             return;
+        case Step::Kind::resize:
+            resize_screen(step.x, step.y);
+            break;
         case Step::Kind::signal:
             // As the handler does: noted, and the wait ends.
             gfx::notify_quit_signal(step.signal);

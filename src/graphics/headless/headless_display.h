@@ -12,11 +12,11 @@
 namespace headless {
 
 struct Step {
-    enum class Kind { keys, move, press, seconds, check, signal };
+    enum class Kind { keys, move, press, seconds, check, signal, resize };
     explicit Step(Kind k) : kind(k) {}
     Kind kind;
     std::vector<std::int8_t> codes;  // keys: pushed together as one event
-    int x = 0, y = 0;                // move
+    int x = 0, y = 0;                // move; resize: the new width and height
     int seconds = 0;                 // seconds
     int signal = 0;                  // signal: as if it had come from outside
     std::function<void()> check;     // check
@@ -46,12 +46,18 @@ public:
     int width() const { return width_; }  // of the screen pixels
     int height() const { return height_; }
     const std::uint32_t* pixels() const { return pixels_.data(); }
+    // The screen becomes width x height pixels under the open window, as a
+    // monitor that changes size: the layer fits the picture onto it again.
+    void resize_screen(int width, int height);
+    const gfx::Placement& placement() const { return placement_; }
 
 private:
     gfx::Size screen_;
     gfx::Scale scale_;
     int width_, height_;
     std::vector<std::uint32_t> pixels_;
+    gfx::Size area_;  // of the open window
+    gfx::Placement placement_;  // of that area on the pixels
     bool open_ = false;
 };
 

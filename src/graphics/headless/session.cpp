@@ -92,6 +92,13 @@ Session& Session::signal(int number) {
     return impl_->add(*this, std::move(step));
 }
 
+Session& Session::resize(int width, int height) {
+    Step step(Step::Kind::resize);
+    step.x = width;
+    step.y = height;
+    return impl_->add(*this, std::move(step));
+}
+
 int Session::width() const { return impl_->display.width(); }
 int Session::height() const { return impl_->display.height(); }
 gfx::Scale Session::scale() const { return impl_->display.scale(); }

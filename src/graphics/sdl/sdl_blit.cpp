@@ -1,4 +1,5 @@
-// Converted copies from the drawing to a window surface of another format.
+// Copies of the drawing: converted to a window surface of another format,
+// and kept aside while the window's framebuffer is replaced.
 #include "graphics/sdl/sdl_blit.h"
 
 #include <algorithm>
@@ -16,16 +17,28 @@ SDL_Rect on_surface(const Rect& rect, const SDL_Surface& surface) {
     return SDL_Rect{x1, y1, x2 - x1, y2 - y1};
 }
 
-void copy_converted(const PixelBuffer& pixels, const Rect& rect, SDL_Surface& surface) {
+PixelBuffer copy_pixels(const PixelBuffer& pixels, std::vector<std::uint32_t>& store) {
+    if (pixels.pixels == nullptr || pixels.width <= 0 || pixels.height <= 0) return {};
+    store.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+    for (int y = 0; y < pixels.height; ++y) {
+        std::copy_n(pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.pitch, pixels.width,
+                    store.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width);
+    }
+    return {store.data(), pixels.width, pixels.height, pixels.width};
+}
+
+void copy_converted(const PixelBuffer& pixels, const Rect& rect, SDL_Surface& surface, int dx, int dy) {
     // Only what lies on both the drawing and the surface.
+    const int x1 = std::max(rect.x, 0), y1 = std::max(rect.y, 0);
     const int x2 = std::min(rect.x + rect.w, pixels.width);
     const int y2 = std::min(rect.y + rect.h, pixels.height);
-    const SDL_Rect out = on_surface({rect.x, rect.y, x2 - rect.x, y2 - rect.y}, surface);
+    const SDL_Rect out = on_surface({x1 + dx, y1 + dy, x2 - x1, y2 - y1}, surface);
     if (out.w <= 0 || out.h <= 0) {
         return;
     }
     const bool locked = SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) == 0;
-    const std::uint32_t* source = pixels.pixels + static_cast<std::ptrdiff_t>(out.y) * pixels.pitch + out.x;
+    const std::uint32_t* source =
+        pixels.pixels + static_cast<std::ptrdiff_t>(out.y - dy) * pixels.pitch + (out.x - dx);
     auto* target = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(out.y) * surface.pitch +
                    out.x * surface.format->BytesPerPixel;
     SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_XRGB8888, source, pixels.pitch * 4,

@@ -3,7 +3,6 @@
 // input state.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
 
@@ -17,6 +16,7 @@
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
 #include "graphics/sdl/framebuffer_pages.h"
+#include "graphics/sdl/monitors.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
 #include "graphics/sdl/window_icon.h"
@@ -29,17 +29,24 @@ class SdlDisplay final : public Display {
 public:
     ~SdlDisplay() override { close(); }
 
+    // The monitor that holds the pointer, chosen at the first question and
+    // kept until the window closes, so the layout and the window agree.
     Size screen_size() override {
         start_video();
-        SDL_DisplayMode mode{};
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-            fail();
+        if (monitor_ < 0) {
+            monitor_ = sdl::display_under_pointer();
+            SDL_DisplayMode mode{};
+            if (SDL_GetDesktopDisplayMode(monitor_, &mode) != 0 || SDL_GetDisplayBounds(monitor_, &bounds_) != 0) {
+                fail();
+            }
+            monitor_size_ = {mode.w, mode.h};
+            scale_ = scale_for_screen(mode.w, mode.h);
         }
-        scale_ = scale_for_screen(mode.w, mode.h);
-        return logical_size({mode.w, mode.h}, scale_);
+        return logical_size(monitor_size_, scale_);
     }
 
-    Scale scale() override { return scale_; }
+    // The open window's picture may be fitted to a size it was not laid out for.
+    Scale scale() override { return window_ != nullptr ? placement_.scale : scale_; }
 
     PixelBuffer open(int width, int height, const char* title) override {
         const Size screen = screen_size();
@@ -50,33 +57,18 @@ public:
         // that work, 15 ms at 3840x2160, then comes before the mapping, not
         // between the mapping and the first screen.
         window_ = create_window();
-        surface_ = SDL_GetWindowSurface(window_);
-        if (surface_ == nullptr) {
-            fail();
-        }
-        // The screen pixels the logical area covers.
-        const int pixels_w = scale_.to_screen(width), pixels_h = scale_.to_screen(height);
-        direct_ = surface_->format->format == SDL_PIXELFORMAT_XRGB8888 && surface_->w >= pixels_w &&
-                  surface_->h >= pixels_h && surface_->pitch % 4 == 0;
-        if (direct_) {
-            // The layer draws straight into the window's framebuffer, at
-            // every scale: there is no second copy of the picture.
-            buffer_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
-                       surface_->pitch / 4};
-            sdl::map_in_pages(surface_->pixels,
-                              static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
-        } else {
-            // A framebuffer of another pixel format: drawn here, converted there.
-            own_.assign(static_cast<std::size_t>(pixels_w) * static_cast<std::size_t>(pixels_h), 0);
-            buffer_ = {own_.data(), pixels_w, pixels_h, pixels_w};
-        }
+        take_surface();
         SDL_ShowWindow(window_);
         SDL_StartTextInput();
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
             x_ = info.info.x11.display;
+            x_window_ = info.info.x11.window;
             stop_raw_pointer_events();
+            if (full_screen_) {
+                monitors_.start(x_, info.info.x11.window);
+            }
             // The window's first exposure comes with its mapping: taken now,
             // before anything is drawn, it costs nothing (the X server paints
             // it black) instead of showing 33 MB once the title is up.
@@ -99,11 +91,9 @@ public:
             SDL_DestroyWindow(window_);
             window_ = nullptr;
         }
-        if (retired_ != nullptr) {
-            SDL_DestroyWindow(retired_);
-            retired_ = nullptr;
-        }
         surface_ = nullptr;
+        monitor_ = -1;
+        monitors_ = {};
         shown_ = false;
         x_ = nullptr;
         buffer_ = {};
@@ -128,10 +118,12 @@ public:
         }
         rects_.clear();
         for (int i = 0; i < count; ++i) {
+            const Rect drawn = clip(rects[i]);
             if (!direct_) {
-                sdl::copy_converted(buffer_, rects[i], *surface_);
+                sdl::copy_converted(buffer_, drawn, *surface_, placement_.x, placement_.y);
             }
-            const SDL_Rect out = sdl::on_surface(clip(rects[i]), *surface_);
+            const SDL_Rect out = sdl::on_surface(
+                {drawn.x + placement_.x, drawn.y + placement_.y, drawn.w, drawn.h}, *surface_);
             if (out.w > 0 && out.h > 0) {
                 rects_.push_back(out);
             }
@@ -194,18 +186,16 @@ private:
     SDL_Window* create_window() {
         SDL_Window* window = nullptr;
         if (full_screen_) {
-            SDL_Rect bounds{};
-            if (SDL_GetDisplayBounds(0, &bounds) != 0) {
-                fail();
-            }
-            // Borderless over the whole screen, asking the window manager for
+            // Borderless over the whole monitor, asking the window manager for
             // full screen before it is shown. SDL's own switch to full screen
             // waits up to 100 ms for the window manager's answer, and all of
-            // it where none runs: a third of the start-up.
-            window = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
-                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+            // it where none runs: a third of the start-up. Resizable, so
+            // that its size hints leave the window manager free to make it
+            // full screen on another monitor, or on this one at a new size.
+            window = SDL_CreateWindow(title_.c_str(), bounds_.x, bounds_.y, bounds_.w, bounds_.h,
+                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
             if (window != nullptr) {
-                ask_for_full_screen(window);
+                sdl::ask_for_full_screen(window);
             }
         } else {
             window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -229,22 +219,6 @@ private:
             XSetWindowBackground(info.info.x11.display, info.info.x11.window,
                                  BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
         }
-    }
-
-    // Sets _NET_WM_STATE_FULLSCREEN on the window not yet shown, the way a
-    // window asks for full screen from its first appearance.
-    static void ask_for_full_screen(SDL_Window* window) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-            return;
-        }
-        ::Display* x = info.info.x11.display;
-        const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
-        const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
-                        reinterpret_cast<const unsigned char*>(&full_screen), 1);
     }
 
     // SDL listens to the raw pointer events of the whole screen, for a
@@ -281,14 +255,48 @@ private:
         return {x1, y1, x2 - x1, y2 - y1};
     }
 
+    // Shows the whole window: the drawing and the black around it.
     void present_all() {
-        const Rect all{0, 0, buffer_.width, buffer_.height};
-        present(&all, 1);
+        if (!direct_) {
+            sdl::copy_converted(buffer_, {0, 0, buffer_.width, buffer_.height}, *surface_, placement_.x,
+                                placement_.y);
+        }
+        // Fails only while a size change waits in the queue, as in present().
+        SDL_UpdateWindowSurface(window_);
     }
 
-    // A pointer coordinate in screen pixels as the game's logical pixel: the
-    // one drawn at that screen pixel (floor(screen / s) at whole factors).
-    int to_logical(int screen) const { return scale_.logical_at(screen); }
+    // Takes the window's framebuffer as it is now, and the place of the
+    // logical area on it.
+    void take_surface() {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_ == nullptr) {
+            fail();
+        }
+        placement_ = fit_area(area_, scale_, {surface_->w, surface_->h});
+        direct_ = surface_->format->format == SDL_PIXELFORMAT_XRGB8888 && surface_->pitch % 4 == 0;
+        if (direct_) {
+            // The layer draws straight into the window's framebuffer, at
+            // every scale: there is no second copy of the picture.
+            buffer_ = view_of({static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                               surface_->pitch / 4},
+                              placement_);
+            sdl::map_in_pages(surface_->pixels,
+                              static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
+            own_.clear();
+            own_.shrink_to_fit();
+        } else {
+            // A framebuffer of another pixel format: drawn here, converted there.
+            const Size pixels = placement_.pixels;
+            own_.assign(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height), 0);
+            buffer_ = {own_.data(), pixels.width, pixels.height, pixels.width};
+        }
+    }
+
+    // A pointer position in window pixels as the game's logical pixel: the
+    // one drawn there (floor(screen / s) at whole factors), through the
+    // picture's place on the window.
+    int to_logical_x(int window) const { return placement_.scale.logical_at(window - placement_.x); }
+    int to_logical_y(int window) const { return placement_.scale.logical_at(window - placement_.y); }
 
     // Handles every pending event: window events at once, input into the
     // queue the game is handed its changes from. With `read`, it first reads
@@ -303,8 +311,18 @@ private:
         }
         SDL_PumpEvents();
         SDL_Event event;
+        bool monitors_changed = false;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-            handle(event);
+            if (monitors_.changed(event)) {
+                monitors_changed = true;
+            } else {
+                handle(event);
+            }
+        }
+        // With no window manager, the window follows its monitor itself;
+        // its new size comes back as a size change.
+        if (monitors_changed && window_ != nullptr) {
+            monitors_.refit();
         }
     }
 
@@ -330,7 +348,9 @@ private:
         }
     }
 
-    // The window changed size, so SDL may have dropped its framebuffer.
+    // The window changed size (its monitor did, or it went full screen on
+    // another), so SDL has dropped its framebuffer: the layer draws the
+    // current screen again into the new one, fitted to its size.
     void resized() {
         // The event can be older than the framebuffer (a full-screen window
         // reports its size once while it is made): then nothing was lost.
@@ -338,22 +358,22 @@ private:
         if (SDL_UpdateWindowSurfaceRects(window_, &corner, 1) == 0) {
             return;
         }
-        if (direct_) {
-            // The layer still draws into the old framebuffer, which lives as
-            // long as its window: keep that window hidden and show the area
-            // through a new one, copying from now on.
-            SDL_HideWindow(window_);
-            retired_ = window_;
-            window_ = create_window();
-            SDL_ShowWindow(window_);
-            direct_ = false;
-        }
-        surface_ = SDL_GetWindowSurface(window_);
-        if (surface_ == nullptr) {
-            fail();
-        }
+        // The old picture, for a screen whose drawing was too long to keep;
+        // the old framebuffer goes with the next line.
+        std::vector<std::uint32_t> before;
+        const PixelBuffer old = gfx::drawing_kept() ? PixelBuffer{} : sdl::copy_pixels(buffer_, before);
+        take_surface();
         SDL_FillRect(surface_, nullptr, 0);
+        gfx::redraw_into(buffer_, placement_.scale, old);
         present_all();
+        // The pointer, where it rests, now lies over another logical pixel.
+        ::Window root = 0, child = 0;
+        int root_x = 0, root_y = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        if (x_ != nullptr && XQueryPointer(x_, x_window_, &root, &child, &root_x, &root_y, &x, &y, &buttons) == True &&
+            x >= 0 && y >= 0 && x < surface_->w && y < surface_->h) {
+            queue_.push_move(to_logical_x(x), to_logical_y(y));
+        }
     }
 
     void handle(const SDL_Event& event) {
@@ -362,7 +382,7 @@ private:
             quit_now();
         case SDL_WINDOWEVENT:
             if (window_ == nullptr || event.window.windowID != SDL_GetWindowID(window_)) {
-                return;  // the retired window
+                return;
             }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_now();
@@ -385,12 +405,12 @@ private:
             return;
         }
         case SDL_MOUSEMOTION: {
-            queue_.push_move(to_logical(event.motion.x), to_logical(event.motion.y));
+            queue_.push_move(to_logical_x(event.motion.x), to_logical_y(event.motion.y));
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                queue_.push_press(to_logical(event.button.x), to_logical(event.button.y));
+                queue_.push_press(to_logical_x(event.button.x), to_logical_y(event.button.y));
             }
             return;
         default:
@@ -399,13 +419,18 @@ private:
     }
 
     bool video_ = false;
-    Scale scale_;
+    int monitor_ = -1;  // the SDL display the window opens on, once chosen
+    SDL_Rect bounds_{};  // ... its place and size
+    Size monitor_size_;  // ... its pixels
+    Scale scale_;        // ... its scale, which the layout was made for
     Size area_;
+    Placement placement_;  // of the logical area on the window
     bool full_screen_ = false;
     std::string title_;
     SDL_Window* window_ = nullptr;
     ::Display* x_ = nullptr;  // SDL's X connection, when it runs on X
-    SDL_Window* retired_ = nullptr;  // kept only for its framebuffer (resized())
+    ::Window x_window_ = 0;   // ... and the window there
+    sdl::MonitorWatch monitors_;
     SDL_Surface* surface_ = nullptr;
     bool shown_ = false;              // something was presented since open()
     bool direct_ = false;             // the layer draws into surface_ itself

@@ -1,0 +1,185 @@
+// The game on a real X server with two monitors (Xorg's dummy driver, set
+// with xrandr): it opens full screen on the monitor that holds the pointer,
+// laid out for that monitor; when its monitor changes size, or a window
+// manager moves it to the other monitor, it goes full screen there with its
+// whole picture fitted and answering the pointer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "layout.h"
+#include "player.h"
+#include "support/unavailable.h"
+#include "support/xorg_server.h"
+#include "x_tools.h"
+
+namespace e2e {
+namespace {
+
+// Where the game's picture stands on the screen: logical (0, 0) at screen
+// pixel (x, y), drawn at `scale`.
+struct Picture {
+    Layout at;
+    int x = 0, y = 0;
+    gfx::Scale scale;
+
+    Box map(const Box& b) const {
+        const int left = scale.to_screen(b.x), top = scale.to_screen(b.y);
+        return {x + left, y + top, scale.to_screen(b.x + b.w) - left, scale.to_screen(b.y + b.h) - top};
+    }
+    std::vector<Box> map(const std::vector<Box>& boxes) const {
+        std::vector<Box> out;
+        for (const Box& b : boxes) out.push_back(map(b));
+        return out;
+    }
+};
+
+bool operator==(const Box& a, const Box& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+std::string where(const Box& b) {
+    return std::to_string(b.w) + "x" + std::to_string(b.h) + "+" + std::to_string(b.x) + "+" + std::to_string(b.y);
+}
+
+// A laptop's screen of 1920x1080, and beside it a monitor of 1280x800 (on
+// only where a test plugs it in).
+const Box laptop{0, 0, 1920, 1080};
+const Box beside{1920, 0, 1280, 800};
+// The laptop's layout: on the 1280x800 monitor, at 2/3 (by the width),
+// 1280x720 centred, 40 rows of black above and below.
+const Picture on_laptop{{1920, 1080}, 0, 0, {1, 1}};
+const Picture shrunk_laptop{{1920, 1080}, 0, 40, {2, 3}};
+const Picture laptop_beside{{1920, 1080}, 1920, 40, {2, 3}};
+
+class Monitors : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty()) << "no temporary directory";
+        server_ = std::make_unique<xtest::XorgServer>();
+        if (server_->name().empty()) XTEST_UNAVAILABLE(server_->why());
+        screen_ = std::make_unique<Screen>(server_->name());
+        ASSERT_TRUE(screen_->ok()) << "no connection to " << server_->name();
+        ASSERT_EQ(server_->set_monitor(0, "1920x1080", 0, 0), "");
+        dir_.write_known_library();
+    }
+
+    void TearDown() override {
+        if (HasFailure()) dir_.keep();
+    }
+
+    void plug_in_beside() const { ASSERT_EQ(server_->set_monitor(1, "1280x800", beside.x, beside.y), ""); }
+
+    // Starts the game with the pointer at (x, y), on no button.
+    void start(int x, int y) {
+        screen_->move(x, y);
+        game_ = std::make_unique<Game>(*screen_, dir_, "Ana");
+        ASSERT_TRUE(game_->window()) << game_->process().err();
+    }
+
+    // Waits for the game's window to cover `monitor` exactly.
+    bool covers(const Box& monitor, std::string& seen) const {
+        return eventually([&] {
+            const Box now = screen_->box_of(*game_->window());
+            seen = "the window stands at " + where(now) + ", not over the monitor at " + where(monitor);
+            return now == monitor;
+        });
+    }
+
+    // The title whole at `p`, with nothing else lit on any monitor; a click
+    // on "Start joc" where it is drawn brings the game choice, whole there.
+    void title_answers_at(const Picture& p) const {
+        ASSERT_TRUE(game_->shows_only(p.map(p.at.title_screen()))) << game_->trouble();
+        ASSERT_TRUE(game_->click(p.map(p.at.start_joc()))) << game_->trouble();
+        ASSERT_TRUE(game_->shows_only(p.map(p.at.choice_screen()))) << game_->trouble();
+    }
+
+    std::unique_ptr<xtest::XorgServer> server_;
+    std::unique_ptr<Screen> screen_;
+    PlayDir dir_;
+    std::unique_ptr<Game> game_;
+};
+
+TEST_F(Monitors, NoWindowManagerTheWindowFollowsItsMonitorShrinkingAndGrowing) {
+    ASSERT_NO_FATAL_FAILURE(start(laptop.w - 1, 0));
+    std::string seen;
+    ASSERT_TRUE(covers(laptop, seen)) << seen;
+    ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
+    const Image title = screen_->grab(laptop);
+
+    // The pointer rests where "Start joc" will be once the picture shrinks,
+    // on no button yet.
+    const Box start_shrunk = shrunk_laptop.map(shrunk_laptop.at.start_joc());
+    screen_->move(start_shrunk.centre_x(), start_shrunk.centre_y());
+    ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
+
+    // A resolution change: the whole picture on the smaller monitor, the
+    // label under the resting pointer lit.
+    ASSERT_EQ(server_->set_monitor(0, "1280x800", 0, 0), "");
+    ASSERT_TRUE(covers({0, 0, 1280, 800}, seen)) << seen;
+    EXPECT_TRUE(game_->shows(start_shrunk, Look::green)) << game_->trouble();
+    screen_->move(1279, 0);
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(shrunk_laptop));
+    ASSERT_TRUE(game_->click(shrunk_laptop.map(shrunk_laptop.at.back()))) << game_->trouble();
+
+    // Back at the size the layout was made for: the title exactly as it was
+    // first drawn, and answering there.
+    ASSERT_EQ(server_->set_monitor(0, "1920x1080", 0, 0), "");
+    ASSERT_TRUE(covers(laptop, seen)) << seen;
+    EXPECT_TRUE(eventually([&] { return screen_->grab(laptop) == title; })) << "the title is not as first drawn";
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(on_laptop));
+}
+
+TEST_F(Monitors, OpensOnTheMonitorUnderThePointerLaidOutForIt) {
+    ASSERT_NO_FATAL_FAILURE(plug_in_beside());
+    ASSERT_NO_FATAL_FAILURE(start(beside.x + beside.w - 1, 0));
+    std::string seen;
+    ASSERT_TRUE(covers(beside, seen)) << seen;
+    EXPECT_TRUE(screen_->has_state(*game_->window(), "_NET_WM_STATE_FULLSCREEN"));
+    ASSERT_NO_FATAL_FAILURE(title_answers_at({{beside.w, beside.h}, beside.x, beside.y, {1, 1}}));
+}
+
+// Openbox with Super+Shift+Right and Left bound to moving the active window
+// to the next and the previous monitor.
+constexpr const char* openbox_config = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="W-S-Right"><action name="MoveResizeTo"><monitor>next</monitor></action></keybind>
+    <keybind key="W-S-Left"><action name="MoveResizeTo"><monitor>prev</monitor></action></keybind>
+  </keyboard>
+</openbox_config>
+)";
+
+TEST_F(Monitors, MovedByTheWindowManagerItGoesFullScreenOnTheOtherMonitor) {
+    ASSERT_NO_FATAL_FAILURE(plug_in_beside());
+    {
+        std::ofstream(dir_.file("rc.xml")) << openbox_config;
+    }
+    Spawn spawn;
+    spawn.args = {"openbox", "--config-file", dir_.file("rc.xml")};
+    spawn.env = environment(screen_->name());
+    spawn.quiet = true;
+    Process openbox(spawn);
+    ASSERT_TRUE(openbox.started()) << "openbox could not be started";
+    ASSERT_TRUE(eventually([&] { return screen_->window_manager_running(); })) << "openbox did not start";
+
+    ASSERT_NO_FATAL_FAILURE(start(laptop.w - 1, 0));
+    std::string seen;
+    ASSERT_TRUE(covers(laptop, seen)) << seen;
+    ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
+
+    screen_->chord({"Super_L", "Shift_L", "Right"});
+    ASSERT_TRUE(covers(beside, seen)) << seen;
+    EXPECT_TRUE(screen_->has_state(*game_->window(), "_NET_WM_STATE_FULLSCREEN"));
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(laptop_beside));
+
+    // And back, where the choice screen shows as the layout made it.
+    screen_->chord({"Super_L", "Shift_L", "Left"});
+    ASSERT_TRUE(covers(laptop, seen)) << seen;
+    EXPECT_TRUE(game_->shows_only(on_laptop.at.choice_screen())) << game_->trouble();
+}
+
+}  // namespace
+}  // namespace e2e
