@@ -122,9 +122,12 @@ std::vector<std::string> processes_on(const std::string& display, pid_t except) 
     return found;
 }
 
-std::string listed(const std::vector<std::string>& lines) {
+// The lines of `lines` that are not in `before`, one an indented line.
+std::string listed(const std::vector<std::string>& lines, const std::vector<std::string>& before) {
     std::string text;
-    for (const std::string& line : lines) text += "\n  " + line;
+    for (const std::string& line : lines) {
+        if (std::find(before.begin(), before.end(), line) == before.end()) text += "\n  " + line;
+    }
     return text;
 }
 
@@ -135,12 +138,15 @@ using NoSessionBusTest = ScreenTest<ScreenSize>;
 TEST_P(NoSessionBusTest, StartsNoDaemonAndLeavesNothingRunning) {
     if (!on_path("dbus-launch")) XTEST_UNAVAILABLE("dbus-launch (Debian's dbus-x11), without which no bus would start");
     dir().write_known_library();
+    // A program of an earlier X server that had this display number may
+    // still be there; only what comes with the game counts.
+    const auto before = processes_on(screen().name(), -1);
     Game game(screen(), dir(), "Ana", {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"});
     ASSERT_TRUE(game.window()) << game.process().out() << game.process().err();
     ASSERT_TRUE(game.shows_only(game.layout().title_screen())) << game.trouble();
-    EXPECT_EQ(listed(processes_on(screen().name(), game.process().pid())), "") << "started while the game runs";
+    EXPECT_EQ(listed(processes_on(screen().name(), game.process().pid()), before), "") << "started while the game runs";
     EXPECT_EQ(game.escape(), 0) << game.process().err();
-    EXPECT_EQ(listed(processes_on(screen().name(), -1)), "") << "left after the game";
+    EXPECT_EQ(listed(processes_on(screen().name(), -1), before), "") << "left after the game";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NoSessionBusTest, small_screen, size_name);
