@@ -19,13 +19,14 @@ play_packages=(
 package_packages=(librsvg2-bin dpkg-dev)
 # Testing adds the test and benchmark libraries, the X servers and tools the
 # window tests drive (Xorg's dummy driver gives them two monitors, xrandr
-# sizes them, openbox moves the window between them), the sanitizer and
-# fuzzing compiler, the package's inspectors, useradd/userdel for the
-# throw-away accounts of the shared-folder and install tests, and python3
-# for the stand-in terminal of the menu entry test.
+# sizes them, openbox moves the window between them; dbus-launch, which a
+# game without a session bus must not start), the sanitizer and fuzzing
+# compiler, the package's inspectors, useradd/userdel for the throw-away
+# accounts of the shared-folder and install tests, and python3 for the
+# stand-in terminal of the menu entry test.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
-  libxtst-dev xvfb xdotool x11-utils python3
+  libxtst-dev libxss-dev xvfb xdotool x11-utils python3 dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db

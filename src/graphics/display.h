@@ -100,6 +100,9 @@ public:
     // Screen pixels per logical pixel; valid after screen_size() or open().
     virtual Scale scale() { return {}; }
     virtual void close() = 0;
+    // Whether the window open() made shows black on the screen already, so
+    // that the layer's clearing of it to black needs nothing sent.
+    virtual bool opens_black() const { return false; }
     // Shows the changed rectangles (in screen pixels) of the pixel buffer.
     virtual void present(const Rect* rects, int count) = 0;
     // Takes in pending events. With `wait` (the game has seen everything so

@@ -40,7 +40,13 @@ int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     gfx::reset_input();
     l.canvas.clear(gfx::color_rgb(BLACK));
     l.log.clear(gfx::color_rgb(BLACK));
-    gfx::present_changes();
+    if (l.display->opens_black()) {
+        // Nothing to send: at 3840x2160 that was 33 MB between the window's
+        // mapping and the first screen.
+        l.canvas.forget_dirty();
+    } else {
+        gfx::present_changes();
+    }
     return 1;
 }
 

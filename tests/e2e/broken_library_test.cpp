@@ -2,7 +2,7 @@
 // digit, a puzzle with two solutions, a library file that is a FIFO (which
 // would hang a blocking read). The game ends with exit code 1 and one line
 // on standard error naming the file and the puzzle; the puzzle tool's check
-// finds the same. Without a display the game ends before asking the name.
+// finds the same.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -129,22 +129,6 @@ TEST_P(ClosedOutputTest, TheGameGoesOnWithoutItsStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClosedOutputTest, small_screen, size_name);
-
-TEST(NoDisplay, TheGameSaysSoBeforeAskingTheName) {
-    PlayDir dir;
-    dir.write_known_library();
-    Spawn spawn;
-    spawn.args = {TALVENORIX_GAME};
-    spawn.env = environment("");
-    spawn.cwd = dir.path();
-    Process game(spawn);
-    ASSERT_TRUE(game.started());
-    EXPECT_EQ(game.exit_code(5s), 1);
-    EXPECT_EQ(game.out(), "") << "no name is asked for";
-    const std::string& err = game.err();
-    EXPECT_EQ(err.rfind("Talvenorix: nu se poate deschide ecranul grafic (", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-}
 
 }  // namespace
 }  // namespace e2e

@@ -14,17 +14,18 @@ Look look_of(const Image& image, const Box& label) {
     return Look::other;
 }
 
-Spawn game_spawn(const Screen& screen, const PlayDir& dir) {
+Spawn game_spawn(const Screen& screen, const PlayDir& dir, const std::vector<std::string>& changes) {
     Spawn spawn;
     spawn.args = {TALVENORIX_GAME};
-    spawn.env = environment(screen.name());
+    spawn.env = xtest::changed(environment(screen.name()), changes);
     spawn.cwd = dir.path();
     return spawn;
 }
 
-Game::Game(const Screen& screen, const PlayDir& dir, const std::string& name)
+Game::Game(const Screen& screen, const PlayDir& dir, const std::string& name,
+           const std::vector<std::string>& changes)
     : screen_(screen), dir_(dir), layout_{screen.width(), screen.height()} {
-    process_ = std::make_unique<Process>(game_spawn(screen, dir));
+    process_ = std::make_unique<Process>(game_spawn(screen, dir, changes));
     if (!process_->started()) return;
     process_->write_input(name + "\n");
     process_->close_input();

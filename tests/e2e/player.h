@@ -24,13 +24,16 @@ inline std::ostream& operator<<(std::ostream& out, Look look) {
     return out << (look == Look::yellow ? "yellow" : "green");
 }
 
-// How the game is started in `dir` on `screen`.
-Spawn game_spawn(const Screen& screen, const PlayDir& dir);
+// How the game is started in `dir` on `screen`, its environment changed by
+// `changes` (see xtest::changed).
+Spawn game_spawn(const Screen& screen, const PlayDir& dir, const std::vector<std::string>& changes = {});
 
 class Game {
 public:
-    // Starts the game in `dir` on `screen` and types `name` and Enter.
-    Game(const Screen& screen, const PlayDir& dir, const std::string& name);
+    // Starts the game in `dir` on `screen` and types `name` and Enter; its
+    // environment is the tests' own, changed by `changes`.
+    Game(const Screen& screen, const PlayDir& dir, const std::string& name,
+         const std::vector<std::string>& changes = {});
     // After a failed check, leaves the screen as the game last showed it in
     // the play directory ("failure.png"), then kills the game if it runs.
     ~Game();

@@ -156,4 +156,13 @@ std::vector<std::string> environment(const std::string& display) {
     return env;
 }
 
+std::vector<std::string> changed(std::vector<std::string> env, const std::vector<std::string>& changes) {
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name + "=", 0) == 0; });
+        if (change.size() > name.size()) env.push_back(change);
+    }
+    return env;
+}
+
 }  // namespace xtest

@@ -63,4 +63,7 @@ private:
 // other display or video driver for SDL to pick.
 std::vector<std::string> environment(const std::string& display);
 
+// `env` with `changes` made: "NAME=value" sets NAME, a bare "NAME" removes it.
+std::vector<std::string> changed(std::vector<std::string> env, const std::vector<std::string>& changes);
+
 }  // namespace xtest

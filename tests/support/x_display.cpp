@@ -16,6 +16,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace xtest {
 
@@ -254,6 +255,26 @@ bool Screen::has_state(WindowId window, const char* state) const {
     return found;
 }
 
+std::vector<unsigned long> Screen::cardinals(WindowId window, const char* property) const {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    // Up to 16 MB: far more than any window's property.
+    if (XGetWindowProperty(dpy_, window, XInternAtom(dpy_, property, False), 0, 1L << 22, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            // Xlib widens each 32-bit item to a long, sign and all.
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < items; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
 void Screen::focus(WindowId window) const {
     XSetInputFocus(dpy_, window, RevertToPointerRoot, CurrentTime);
     XSync(dpy_, False);
@@ -287,6 +308,19 @@ WindowId Screen::cover(const Box& area) const {
 void Screen::uncover(WindowId cover) const {
     XDestroyWindow(dpy_, cover);
     XSync(dpy_, False);
+}
+
+void Screen::set_screen_saver(int seconds) const {
+    XSetScreenSaver(dpy_, seconds, 0, DontPreferBlanking, AllowExposures);
+    XSync(dpy_, False);
+}
+
+bool Screen::screen_saver_on() const {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    const bool on = info != nullptr && XScreenSaverQueryInfo(dpy_, DefaultRootWindow(dpy_), info) != 0 &&
+                    info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
 }
 
 void Screen::watch_maps() const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <thread>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -99,6 +100,9 @@ public:
     // Whether `window` carries `state` in its _NET_WM_STATE, which a window
     // manager reads when the window first appears.
     bool has_state(WindowId window, const char* state) const;
+    // The 32-bit items of the CARDINAL property `property` of `window`;
+    // empty when it has none.
+    std::vector<unsigned long> cardinals(WindowId window, const char* property) const;
     void focus(WindowId window) const;
     // What the close box or Alt+F4 sends through the window manager.
     void request_close(WindowId window) const;
@@ -107,6 +111,11 @@ public:
     // window manager's hands; gone again with uncover().
     WindowId cover(const Box& area) const;
     void uncover(WindowId cover) const;
+
+    // The X server's screen saver: it starts after `seconds` without input,
+    // unless a program holds it off; whether it is on now.
+    void set_screen_saver(int seconds) const;
+    bool screen_saver_on() const;
 
     // From now on, remember whether any window gets mapped.
     void watch_maps() const;

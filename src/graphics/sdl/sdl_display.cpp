@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console_message.h"
 #include "graphics/display.h"
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
@@ -20,6 +19,8 @@
 #include "graphics/sdl/monitors.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
+#include "graphics/sdl/window_icon.h"
+#include "graphics/sdl/x_video.h"
 
 namespace gfx {
 namespace {
@@ -52,8 +53,12 @@ public:
         area_ = {width, height};
         full_screen_ = width == screen.width && height == screen.height;
         title_ = title != nullptr ? title : "";
+        // Made hidden and shown once its framebuffer is there and mapped in:
+        // that work, 15 ms at 3840x2160, then comes before the mapping, not
+        // between the mapping and the first screen.
         window_ = create_window();
         take_surface();
+        SDL_ShowWindow(window_);
         SDL_StartTextInput();
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -65,16 +70,21 @@ public:
                 monitors_.start(x_, info.info.x11.window);
             }
             // The window's first exposure comes with its mapping: taken now,
-            // before anything is drawn, it costs nothing (the layer's first
-            // picture is shown whole) instead of showing 33 MB a second time
-            // at 3840x2160 once the title is up.
+            // before anything is drawn, it costs nothing (the X server paints
+            // it black) instead of showing 33 MB once the title is up.
             XSync(x_, False);
             take_events(true);
+            // The window shows the layer's black canvas from now on.
+            shown_ = true;
         }
-        // The layer clears the framebuffer and shows it at once: clearing
-        // and showing it here too cost a pass over 33 MB at 3840x2160.
+        // The layer clears the framebuffer, and on X sends nothing of it
+        // (opens_black): clearing it here too cost a pass over 33 MB at
+        // 3840x2160, and sending it the X server's copy of all of it.
         return buffer_;
     }
+
+    // On X the window is black from its mapping: its background.
+    bool opens_black() const override { return x_ != nullptr; }
 
     void close() override {
         if (window_ != nullptr) {
@@ -159,35 +169,13 @@ private:
         if (video_) {
             return;
         }
-        // The window framebuffer is shown through shared memory; the
-        // accelerated path would load the whole GL stack for nothing.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // Ctrl+C and kill act on the game as on any console program.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // A Sudoku left open must not keep the screen from blanking.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // A click that brings the window to the front also counts, as the
-        // player expects from a button.
-        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        // Only an X display will do (Wayland desktops run X clients too):
-        // without one SDL would fall back to an invisible offscreen window.
-        // A driver the player chose with SDL_VIDEODRIVER is left alone.
-        if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        }
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            fail();
-        }
+        sdl::start_x_video();
         video_ = true;
         // The X server gone (the session ends): the game saves and ends.
         XSetIOErrorHandler([](::Display*) -> int { gfx::display_lost(); });
     }
 
-    [[noreturn]] void fail() {
-        console::message(std::string("nu se poate deschide ecranul grafic (") + SDL_GetError() + ")");
-        SDL_Quit();
-        std::exit(1);
-    }
+    [[noreturn]] static void fail() { sdl::fail_to_open(); }
 
     [[noreturn]] static void quit_now() {
         // The close box ends the game at once; nothing is saved.
@@ -208,16 +196,29 @@ private:
                                       SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
             if (window != nullptr) {
                 sdl::ask_for_full_screen(window);
-                SDL_ShowWindow(window);
             }
         } else {
             window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                      scale_.to_screen(area_.width), scale_.to_screen(area_.height), 0);
+                                      scale_.to_screen(area_.width), scale_.to_screen(area_.height),
+                                      SDL_WINDOW_HIDDEN);
         }
         if (window == nullptr) {
             fail();
         }
+        sdl::set_window_icon(window);
+        paint_black_when_exposed(window);
         return window;
+    }
+
+    // The X server paints the window black wherever it is exposed, from its
+    // mapping on, before anything of the game's arrives.
+    static void paint_black_when_exposed(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+            XSetWindowBackground(info.info.x11.display, info.info.x11.window,
+                                 BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
+        }
     }
 
     // SDL listens to the raw pointer events of the whole screen, for a

@@ -240,7 +240,7 @@ TEST(NoDisplay, ReportsOneLineAndExitsWithCodeOne) {
     ASSERT_TRUE(probe.started());
     EXPECT_EQ(probe.exit_code(10s), 1);
     const std::string err = probe.err();
-    EXPECT_EQ(err.rfind("Talvenorix: nu se poate deschide ecranul grafic (", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("Talvenorix: jocul are nevoie de un server X", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(probe.line(1s), std::nullopt);  // no window, no "ready"
 }
