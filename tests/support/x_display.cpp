@@ -10,9 +10,11 @@
 #include <algorithm>
 
 // Xlib last: its macros (None, Bool, Status) clash with other headers.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -158,6 +160,12 @@ void Screen::chord(const std::vector<const char*>& keysym_names) const {
         XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, XStringToKeysym(name)), True, CurrentTime);
     for (auto name = keysym_names.rbegin(); name != keysym_names.rend(); ++name)
         XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, XStringToKeysym(*name)), False, CurrentTime);
+    XSync(dpy_, False);
+}
+
+void Screen::set_num_lock(bool on) const {
+    const unsigned int num_lock = XkbKeysymToModifiers(dpy_, XK_Num_Lock);
+    XkbLockModifiers(dpy_, XkbUseCoreKbd, num_lock, on ? num_lock : 0);
     XSync(dpy_, False);
 }
 

@@ -87,6 +87,8 @@ public:
     void key(const char* keysym_name) const;  // "Escape", "Up", "5", ...
     // Keys held down together, in this order, then let go: {"Super_L", "Shift_L", "Right"}.
     void chord(const std::vector<const char*>& keysym_names) const;
+    // Switches NumLock on or off, whatever an earlier test left it at.
+    void set_num_lock(bool on) const;
     // Whether a window manager runs on the screen (it owns WM_S0).
     bool window_manager_running() const;
 

@@ -107,6 +107,9 @@ TEST_F(WindowTest, FullScreenWindowShowsTheDrawingAndItsChanges) {
 }
 
 TEST_F(WindowTest, KeysArriveWithTheGameCodes) {
+    // xdotool presses Num_Lock to type KP_7 and leaves it switched, and the
+    // display is shared: the codes below start from NumLock off.
+    screen().set_num_lock(false);
     Probe probe(screen());
     ASSERT_TRUE(probe.window);
     screen().focus(*probe.window);
