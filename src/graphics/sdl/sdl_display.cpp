@@ -3,7 +3,6 @@
 // input state.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/extensions/XInput2.h>
 #include <poll.h>
 
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "graphics/sdl/sdl_keys.h"
 #include "graphics/sdl/window_icon.h"
 #include "graphics/sdl/x_video.h"
+#include "graphics/sdl/x_window.h"
 
 namespace gfx {
 namespace {
@@ -65,7 +65,7 @@ public:
         if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
             x_ = info.info.x11.display;
             x_window_ = info.info.x11.window;
-            stop_raw_pointer_events();
+            sdl::stop_raw_pointer_events(x_);
             if (full_screen_) {
                 monitors_.start(x_, info.info.x11.window);
             }
@@ -206,44 +206,8 @@ private:
             fail();
         }
         sdl::set_window_icon(window);
-        paint_black_when_exposed(window);
+        sdl::paint_black_when_exposed(window);
         return window;
-    }
-
-    // The X server paints the window black wherever it is exposed, from its
-    // mapping on, before anything of the game's arrives.
-    static void paint_black_when_exposed(SDL_Window* window) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-            XSetWindowBackground(info.info.x11.display, info.info.x11.window,
-                                 BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
-        }
-    }
-
-    // SDL listens to the raw pointer events of the whole screen, for a
-    // relative mouse mode the game never uses: every move of the mouse, over
-    // any window, would wake the game. Its own window's events are enough.
-    void stop_raw_pointer_events() {
-        int opcode = 0, first_event = 0, first_error = 0;
-        if (XQueryExtension(x_, "XInputExtension", &opcode, &first_event, &first_error) == False) {
-            return;
-        }
-        int count = 0;
-        XIEventMask* masks = XIGetSelectedEvents(x_, DefaultRootWindow(x_), &count);
-        if (masks == nullptr) {
-            return;
-        }
-        for (int k = 0; k < count; ++k) {
-            for (const int raw : {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease}) {
-                if (raw < masks[k].mask_len * 8) {
-                    unsigned char& bits = masks[k].mask[raw >> 3];
-                    bits = static_cast<unsigned char>(bits & ~(1u << (raw & 7)));
-                }
-            }
-        }
-        XISelectEvents(x_, DefaultRootWindow(x_), masks, count);
-        XFree(masks);
     }
 
     // The part of a rectangle of screen pixels that lies on the drawing.

@@ -1,0 +1,42 @@
+// The window's requests of the X server beyond SDL (see x_window.h).
+#include "graphics/sdl/x_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/extensions/XInput2.h>
+
+#include <initializer_list>
+
+namespace gfx::sdl {
+
+void paint_black_when_exposed(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XSetWindowBackground(info.info.x11.display, info.info.x11.window,
+                             BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
+    }
+}
+
+void stop_raw_pointer_events(::Display* x) {
+    int opcode = 0, first_event = 0, first_error = 0;
+    if (XQueryExtension(x, "XInputExtension", &opcode, &first_event, &first_error) == False) {
+        return;
+    }
+    int count = 0;
+    XIEventMask* masks = XIGetSelectedEvents(x, DefaultRootWindow(x), &count);
+    if (masks == nullptr) {
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        for (const int raw : {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease}) {
+            if (raw < masks[k].mask_len * 8) {
+                unsigned char& bits = masks[k].mask[raw >> 3];
+                bits = static_cast<unsigned char>(bits & ~(1u << (raw & 7)));
+            }
+        }
+    }
+    XISelectEvents(x, DefaultRootWindow(x), masks, count);
+    XFree(masks);
+}
+
+}  // namespace gfx::sdl
