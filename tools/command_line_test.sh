@@ -30,6 +30,9 @@ done <<'TABLE'
 2 err generate
 2 err frobnicate DIR
 2 err generate DIR --seed
+2 err generate DIR --seed seven
+2 err generate DIR --seed 7x
+2 err generate DIR --seed -1
 2 err generate DIR --bogus
 2 err check DIR extra
 TABLE

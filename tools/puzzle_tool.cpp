@@ -8,6 +8,7 @@
 //   talvenorix-puzzles verify DIR     the check, and every puzzle has one
 //                                     solution and its level's rating
 //   talvenorix-puzzles --help
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,7 +159,10 @@ int main(int argc, char** argv) {
             if (args[k] == "--force") {
                 force = true;
             } else if (args[k] == "--seed" && k + 1 < args.size()) {
-                seed = static_cast<unsigned>(std::strtoul(args[++k].c_str(), nullptr, 10));
+                // A seed that is not a whole number is refused, never read as another.
+                const std::string& text = args[++k];
+                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+                if (error != std::errc() || end != text.data() + text.size()) return usage();
             } else {
                 return usage();
             }

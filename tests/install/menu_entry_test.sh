@@ -1,9 +1,9 @@
 #!/bin/sh
 # Starts the installed game with its menu entry's command, as a desktop does (no terminal), on a private Xvfb, with a stand-in for Debian's x-terminal-emulator on PATH that shows the game a pseudo-terminal: an ordinary end closes the terminal, an error (a second copy, a broken library) keeps it open with its message until Enter; started in a terminal of the player's own, the game ends as always.
-# Usage: menu_entry_test.sh CMAKE BUILD_DIR BINDIR DATADIR
+# Usage: menu_entry_test.sh CMAKE BUILD_DIR BINDIR DATADIR LIBEXECDIR
 set -eu
 
-cmake=$1 build=$2 bindir=$3 datadir=$4
+cmake=$1 build=$2 bindir=$3 datadir=$4 libexecdir=$5
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
 . "$here/lib.sh"
 command -v python3 >/dev/null 2>&1 || unavailable "python3 not found, the stand-in terminal cannot run"
@@ -198,5 +198,28 @@ open_menu none "$broken" env PATH="$tmp/no terminal" "$@"
 closed "$terminal" || die "without a terminal the launcher did not end"
 check "without a terminal the launcher fails" test "$status" -eq 1
 check "without a terminal the launcher says so" grep -q "^talvenorix: nu exista niciun terminal" "$tmp/none.out"
+
+# --- A game that ends by a signal, from the menu ------------------------------------
+# The quit signals (the terminal closing, Ctrl+C, a logout) close the terminal;
+# any other is a crash, whose message stays until Enter. A stand-in game
+# prints a line and ends by the signal it is given.
+game=$prefix/$libexecdir/talvenorix/talvenorix
+for end in ABRT:134:hold SEGV:139:hold HUP:129:close INT:130:close TERM:143:close; do
+    signal=${end%%:*} code=${end#*:} end=${end##*:}
+    code=${code%:*}
+    printf '#!/bin/sh\necho "stand-in game ends by %s" >&2\nkill -%s $$\n' "$signal" "$signal" >"$game"
+    menu "$signal" "$broken"
+    signal_terminal=$terminal
+    if [ "$end" = hold ]; then
+        wait_shows "$signal" "$hold_line" || die "a game ended by SIG$signal: its terminal did not ask for Enter"
+        check "a game ended by SIG$signal: its terminal shows its message" shows "$signal" "stand-in game ends by $signal"
+        check "a game ended by SIG$signal: its terminal stays open until Enter" kill -0 "$signal_terminal"
+        type_keys "$signal" "$(printf '\r')"
+    fi
+    closed "$signal_terminal" || die "a game ended by SIG$signal: its terminal did not close"
+    check "a game ended by SIG$signal: the exit code is $code" test "$status" -eq "$code"
+    [ "$end" = hold ] || check "a game ended by SIG$signal: nothing asks for Enter" \
+        sh -c '! grep -qF -- "$1" "$2"' sh "$hold_line" "$tmp/$signal.screen"
+done
 
 finish "menu entry test"

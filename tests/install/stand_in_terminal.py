@@ -10,6 +10,7 @@ terminal window closes, when the command ends, with the command's exit code
 import os
 import pty
 import select
+import signal
 import sys
 
 
@@ -28,6 +29,10 @@ def main():
     pid, master = pty.fork()
     if pid == 0:
         try:
+            # A terminal's command starts with every signal at its default,
+            # even when this one was started in the background of a script.
+            for number in (signal.SIGINT, signal.SIGQUIT):
+                signal.signal(number, signal.SIG_DFL)
             os.execvp(args[1], args[1:])
         finally:
             os._exit(127)
