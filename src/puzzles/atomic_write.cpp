@@ -101,6 +101,17 @@ bool fail(Failure& failure, int error, const std::string& path) {
     return false;
 }
 
+// Whether the existing file `path` (its lstat in `info`) may be replaced: a
+// regular file the user may write, in a folder where the user may replace it.
+bool may_be_replaced(const std::string& path, const struct stat& info, Failure& failure) {
+    if (!S_ISREG(info.st_mode)) {
+        return fail(failure, S_ISDIR(info.st_mode) ? EISDIR : regular_file::not_regular, path);
+    }
+    if (!may_write(path, info)) return fail(failure, EACCES, path);
+    if (!may_replace_in(path, info)) return fail(failure, EPERM, path);
+    return true;
+}
+
 // A missing file or folder while the game creates or renames its own new
 // file: the folder has gone away under the game.
 int creation_error(int error) { return error == ENOENT ? regular_file::folder_gone : error; }
@@ -259,12 +270,7 @@ bool check_target(const std::string& path, Target& target, Failure& failure) {
         if (errno == ENOENT) return true;
         return fail(failure, errno, file);
     }
-    if (!S_ISREG(target.info.st_mode)) {
-        return fail(failure, S_ISDIR(target.info.st_mode) ? EISDIR : regular_file::not_regular, file);
-    }
-    if (!may_write(file, target.info)) return fail(failure, EACCES, file);
-    if (!may_replace_in(file, target.info)) return fail(failure, EPERM, file);
-    return true;
+    return may_be_replaced(file, target.info, failure);
 }
 
 bool replace_file(const std::string& path, const char* data, std::size_t size, Failure& failure,
@@ -276,9 +282,18 @@ bool replace_file(const std::string& path, const char* data, std::size_t size, F
 
 Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) {
     struct stat older {};
-    if (lstat(kept.c_str(), &older) == 0 && older.st_ino == target.info.st_ino &&
-        older.st_dev == target.info.st_dev) {
-        return Kept::already;
+    if (lstat(kept.c_str(), &older) == 0) {
+        if (older.st_ino == target.info.st_ino && older.st_dev == target.info.st_dev) return Kept::already;
+        // An older copy is replaced only as salvare.in itself would be; a
+        // link of the user's own is only a name, never followed here.
+        if (S_ISLNK(older.st_mode)) {
+            if (older.st_uid != geteuid()) {
+                fail(failure, regular_file::foreign_link, kept);
+                return Kept::failed;
+            }
+        } else if (!may_be_replaced(kept, older, failure)) {
+            return Kept::failed;
+        }
     }
     std::string content;
     int error = 0;

@@ -263,6 +263,23 @@ TEST_F(SaveWrite, ARefusedStoredFileIsKeptAsBadBeforeItIsReplaced) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
+// An older salvare.in.bad the user may not write (kept read-only on
+// purpose) is never replaced by the next refused copy: the save stops, and
+// both files stay as they were.
+TEST_F(SaveWrite, AReadOnlyOlderCopyIsNotReplaced) {
+    const std::string refused = "1\n5 3 4\n";
+    write_file("salvare.in", refused);
+    write_file("salvare.in.bad", "an older refused file\n");
+    ASSERT_EQ(chmod("salvare.in.bad", 0444), 0);
+    EXPECT_EQ(save(),
+              "Talvenorix: jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: "
+              "salvare.in.bad (nu aveti dreptul de acces la fisier)\n");
+    EXPECT_EQ(read_file("salvare.in.bad"), "an older refused file\n");
+    EXPECT_EQ(mode_of("salvare.in.bad"), 0444u);
+    EXPECT_EQ(read_file("salvare.in"), refused);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
 nlink_t links_of(const char* path) {
     struct stat info {};
     lstat(path, &info);
