@@ -117,11 +117,14 @@ bool may_be_replaced(const std::string& path, const struct stat& info, Failure& 
 int creation_error(int error) { return error == ENOENT ? regular_file::folder_gone : error; }
 
 // A new file of a unique name beside `target`, never an existing one nor a
-// link someone planted there.
-int create_temporary(const FileOps& ops, const std::string& target, std::string& name) {
+// link someone planted there. It starts as the owner's alone when it is to
+// take over another file's mode: a descriptor opened before that keeps its
+// access, so the file must never be more open than the one it replaces.
+int create_temporary(const FileOps& ops, const std::string& target, bool replacing, std::string& name) {
+    const mode_t mode = replacing ? S_IRUSR | S_IWUSR : 0644;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = beside(target, base_of(target) + temporary_mark + unique_suffix());
-        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;  // errno is EEXIST
@@ -155,7 +158,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
                const struct stat* like, Failure& failure, const BeforeReplace& before) {
     const FileOps& ops = current();
     std::string temporary;
-    int fd = create_temporary(ops, target.path, temporary);
+    int fd = create_temporary(ops, target.path, like != nullptr, temporary);
     if (fd < 0) return fail(failure, creation_error(errno), known);
 
     int error = take_over(ops, fd, like);

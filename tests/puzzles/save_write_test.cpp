@@ -181,6 +181,36 @@ TEST_F(SaveWrite, TheNewFileKeepsTheModeOfTheOldOneReadableByItsOwner) {
     }
 }
 
+// Another account that opens the temporary file while it is new keeps what
+// it opened: the file never carries, even for a moment, a permission the
+// file it replaces does not have.
+TEST_F(SaveWrite, TheTemporaryFileIsNeverMoreOpenThanTheFileItReplaces) {
+    const std::string refused = "1\n5 3 4\n";
+    atomic_write::FileOps real = atomic_write::system_file_ops();
+    std::vector<mode_t> created;
+    atomic_write::FileOps ops;
+    ops.open = [&](const char* path, int flags, mode_t mode) {
+        const int fd = real.open(path, flags, mode);
+        struct stat info {};
+        if (fd >= 0 && (flags & O_CREAT) != 0 && fstat(fd, &info) == 0) created.push_back(info.st_mode & 0777);
+        return fd;
+    };
+    const mode_t mask = umask(022);
+    for (const char* stored : {old_save.c_str(), refused.c_str()}) {  // the save, then the save and its copy
+        SCOPED_TRACE(stored);
+        fs::remove("salvare.in.bad");
+        write_file("salvare.in", stored);
+        ASSERT_EQ(chmod("salvare.in", 0600), 0);
+        created.clear();
+        atomic_write::set_file_ops(ops);
+        EXPECT_EQ(save().find("nu a putut"), std::string::npos);
+        atomic_write::set_file_ops({});
+        ASSERT_FALSE(created.empty());
+        for (mode_t mode : created) EXPECT_EQ(mode & 077, 0u) << std::oct << mode;
+    }
+    umask(mask);
+}
+
 TEST_F(SaveWrite, AFolderDeletedUnderTheGameIsSaidSo) {
     fs::remove("salvare.in");
     const std::string gone = dir();
