@@ -324,6 +324,7 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
         ops.unlink(temporary.c_str());
         return Kept::failed;
     }
+    sync_directory(ops, folder_of(kept));  // on disk before the original is replaced
     return Kept::linked;
 }
 

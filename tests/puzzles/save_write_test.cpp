@@ -390,4 +390,43 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
     }
 }
 
+// The kept copy is on disk, its folder flushed, before the file it keeps
+// is replaced: a crash between the two must not lose the refused board. A
+// second name (for a file root alone can read) as much as a copy.
+TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
+    const std::string refused = "1\n5 3 4\n";
+    atomic_write::FileOps real = atomic_write::system_file_ops();
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "a copy" : "a second name");
+        fs::remove("salvare.in.bad");
+        write_file("salvare.in", refused);
+        std::vector<std::string> steps;
+        int folder = -1;
+        atomic_write::FileOps ops;
+        ops.open = [&](const char* path, int flags, mode_t mode) {
+            if (!readable && (flags & (O_CREAT | O_DIRECTORY)) == 0 && std::string(path) == "salvare.in") {
+                errno = EACCES;
+                return -1;
+            }
+            const int fd = real.open(path, flags, mode);
+            if ((flags & O_DIRECTORY) != 0 && std::string(path) == ".") folder = fd;
+            return fd;
+        };
+        ops.fsync = [&](int fd) {
+            if (fd == folder) steps.push_back("folder flushed");
+            return real.fsync(fd);
+        };
+        ops.rename = [&](const char* from, const char* to) {
+            steps.push_back(std::string("renamed to ") + to);
+            return real.rename(from, to);
+        };
+        atomic_write::set_file_ops(ops);
+        EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
+        atomic_write::set_file_ops({});
+        const std::vector<std::string> expected = {"renamed to salvare.in.bad", "folder flushed",
+                                                   "renamed to salvare.in", "folder flushed"};
+        EXPECT_EQ(steps, expected);
+    }
+}
+
 }  // namespace
