@@ -347,6 +347,14 @@ TEST_F(SaveWrite, TheRefusedCopyIsMadeOnlyBesideSalvareInAndSaidOnlyWhenMade) {
     }
 }
 
+// Whether an open of `path` is a read of salvare.in, refused (EACCES) as it
+// is for a player with a file of mode 0200: root reads any file.
+bool read_refused(const char* path, int flags) {
+    if ((flags & (O_CREAT | O_DIRECTORY)) != 0 || std::string(path) != "salvare.in") return false;
+    errno = EACCES;
+    return true;
+}
+
 // A refused file the player may write but not read (mode 0200) is kept
 // through a second name, made only once the new content is ready; a save
 // that fails after it takes that name away again.
@@ -358,13 +366,8 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
         fs::remove("salvare.in.bad");
         write_file("salvare.in", refused);
         atomic_write::FileOps ops;
-        // Root reads any file: the copy's read is refused as it is for a player.
         ops.open = [&](const char* path, int flags, mode_t mode) {
-            if ((flags & (O_CREAT | O_DIRECTORY)) == 0 && std::string(path) == "salvare.in") {
-                errno = EACCES;
-                return -1;
-            }
-            return real.open(path, flags, mode);
+            return read_refused(path, flags) ? -1 : real.open(path, flags, mode);
         };
         ops.rename = [&](const char* from, const char* to) {
             if (rename_fails && std::string(to) == "salvare.in") {
@@ -404,10 +407,7 @@ TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
         int folder = -1;
         atomic_write::FileOps ops;
         ops.open = [&](const char* path, int flags, mode_t mode) {
-            if (!readable && (flags & (O_CREAT | O_DIRECTORY)) == 0 && std::string(path) == "salvare.in") {
-                errno = EACCES;
-                return -1;
-            }
+            if (!readable && read_refused(path, flags)) return -1;
             const int fd = real.open(path, flags, mode);
             if ((flags & O_DIRECTORY) != 0 && std::string(path) == ".") folder = fd;
             return fd;
