@@ -101,16 +101,30 @@ bool fail(Failure& failure, int error, const std::string& path) {
     return false;
 }
 
+// Whether the existing file `path` (its lstat in `info`) may be replaced: a
+// regular file the user may write, in a folder where the user may replace it.
+bool may_be_replaced(const std::string& path, const struct stat& info, Failure& failure) {
+    if (!S_ISREG(info.st_mode)) {
+        return fail(failure, S_ISDIR(info.st_mode) ? EISDIR : regular_file::not_regular, path);
+    }
+    if (!may_write(path, info)) return fail(failure, EACCES, path);
+    if (!may_replace_in(path, info)) return fail(failure, EPERM, path);
+    return true;
+}
+
 // A missing file or folder while the game creates or renames its own new
 // file: the folder has gone away under the game.
 int creation_error(int error) { return error == ENOENT ? regular_file::folder_gone : error; }
 
 // A new file of a unique name beside `target`, never an existing one nor a
-// link someone planted there.
-int create_temporary(const FileOps& ops, const std::string& target, std::string& name) {
+// link someone planted there. It starts as the owner's alone when it is to
+// take over another file's mode: a descriptor opened before that keeps its
+// access, so the file must never be more open than the one it replaces.
+int create_temporary(const FileOps& ops, const std::string& target, bool replacing, std::string& name) {
+    const mode_t mode = replacing ? S_IRUSR | S_IWUSR : 0644;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = beside(target, base_of(target) + temporary_mark + unique_suffix());
-        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;  // errno is EEXIST
@@ -144,7 +158,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
                const struct stat* like, Failure& failure, const BeforeReplace& before) {
     const FileOps& ops = current();
     std::string temporary;
-    int fd = create_temporary(ops, target.path, temporary);
+    int fd = create_temporary(ops, target.path, like != nullptr, temporary);
     if (fd < 0) return fail(failure, creation_error(errno), known);
 
     int error = take_over(ops, fd, like);
@@ -259,12 +273,7 @@ bool check_target(const std::string& path, Target& target, Failure& failure) {
         if (errno == ENOENT) return true;
         return fail(failure, errno, file);
     }
-    if (!S_ISREG(target.info.st_mode)) {
-        return fail(failure, S_ISDIR(target.info.st_mode) ? EISDIR : regular_file::not_regular, file);
-    }
-    if (!may_write(file, target.info)) return fail(failure, EACCES, file);
-    if (!may_replace_in(file, target.info)) return fail(failure, EPERM, file);
-    return true;
+    return may_be_replaced(file, target.info, failure);
 }
 
 bool replace_file(const std::string& path, const char* data, std::size_t size, Failure& failure,
@@ -276,9 +285,18 @@ bool replace_file(const std::string& path, const char* data, std::size_t size, F
 
 Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) {
     struct stat older {};
-    if (lstat(kept.c_str(), &older) == 0 && older.st_ino == target.info.st_ino &&
-        older.st_dev == target.info.st_dev) {
-        return Kept::already;
+    if (lstat(kept.c_str(), &older) == 0) {
+        if (older.st_ino == target.info.st_ino && older.st_dev == target.info.st_dev) return Kept::already;
+        // An older copy is replaced only as salvare.in itself would be; a
+        // link of the user's own is only a name, never followed here.
+        if (S_ISLNK(older.st_mode)) {
+            if (older.st_uid != geteuid()) {
+                fail(failure, regular_file::foreign_link, kept);
+                return Kept::failed;
+            }
+        } else if (!may_be_replaced(kept, older, failure)) {
+            return Kept::failed;
+        }
     }
     std::string content;
     int error = 0;
@@ -306,6 +324,7 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
         ops.unlink(temporary.c_str());
         return Kept::failed;
     }
+    sync_directory(ops, folder_of(kept));  // on disk before the original is replaced
     return Kept::linked;
 }
 

@@ -71,7 +71,8 @@ bool replace_file(const std::string& path, const char* data, std::size_t size, F
 enum class Kept { copied, linked, already, failed };
 
 // Keeps the content of `target` under the name `kept` (replacing an older
-// file of that name): a copy written as replace_file writes, or, for a file
+// file of that name only where check_target would let it replace
+// `target`; fails otherwise): a copy written as replace_file writes, or, for a file
 // the user may not read, a second name made just before the original is
 // replaced (`linked`: call it from BeforeReplace, and take the second name
 // away again when the replace fails). `already` when `kept` is already a

@@ -181,6 +181,36 @@ TEST_F(SaveWrite, TheNewFileKeepsTheModeOfTheOldOneReadableByItsOwner) {
     }
 }
 
+// Another account that opens the temporary file while it is new keeps what
+// it opened: the file never carries, even for a moment, a permission the
+// file it replaces does not have.
+TEST_F(SaveWrite, TheTemporaryFileIsNeverMoreOpenThanTheFileItReplaces) {
+    const std::string refused = "1\n5 3 4\n";
+    atomic_write::FileOps real = atomic_write::system_file_ops();
+    std::vector<mode_t> created;
+    atomic_write::FileOps ops;
+    ops.open = [&](const char* path, int flags, mode_t mode) {
+        const int fd = real.open(path, flags, mode);
+        struct stat info {};
+        if (fd >= 0 && (flags & O_CREAT) != 0 && fstat(fd, &info) == 0) created.push_back(info.st_mode & 0777);
+        return fd;
+    };
+    const mode_t mask = umask(022);
+    for (const char* stored : {old_save.c_str(), refused.c_str()}) {  // the save, then the save and its copy
+        SCOPED_TRACE(stored);
+        fs::remove("salvare.in.bad");
+        write_file("salvare.in", stored);
+        ASSERT_EQ(chmod("salvare.in", 0600), 0);
+        created.clear();
+        atomic_write::set_file_ops(ops);
+        EXPECT_EQ(save().find("nu a putut"), std::string::npos);
+        atomic_write::set_file_ops({});
+        ASSERT_FALSE(created.empty());
+        for (mode_t mode : created) EXPECT_EQ(mode & 077, 0u) << std::oct << mode;
+    }
+    umask(mask);
+}
+
 TEST_F(SaveWrite, AFolderDeletedUnderTheGameIsSaidSo) {
     fs::remove("salvare.in");
     const std::string gone = dir();
@@ -263,6 +293,23 @@ TEST_F(SaveWrite, ARefusedStoredFileIsKeptAsBadBeforeItIsReplaced) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
+// An older salvare.in.bad the user may not write (kept read-only on
+// purpose) is never replaced by the next refused copy: the save stops, and
+// both files stay as they were.
+TEST_F(SaveWrite, AReadOnlyOlderCopyIsNotReplaced) {
+    const std::string refused = "1\n5 3 4\n";
+    write_file("salvare.in", refused);
+    write_file("salvare.in.bad", "an older refused file\n");
+    ASSERT_EQ(chmod("salvare.in.bad", 0444), 0);
+    EXPECT_EQ(save(),
+              "Talvenorix: jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: "
+              "salvare.in.bad (nu aveti dreptul de acces la fisier)\n");
+    EXPECT_EQ(read_file("salvare.in.bad"), "an older refused file\n");
+    EXPECT_EQ(mode_of("salvare.in.bad"), 0444u);
+    EXPECT_EQ(read_file("salvare.in"), refused);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
 nlink_t links_of(const char* path) {
     struct stat info {};
     lstat(path, &info);
@@ -300,6 +347,14 @@ TEST_F(SaveWrite, TheRefusedCopyIsMadeOnlyBesideSalvareInAndSaidOnlyWhenMade) {
     }
 }
 
+// Whether an open of `path` is a read of salvare.in, refused (EACCES) as it
+// is for a player with a file of mode 0200: root reads any file.
+bool read_refused(const char* path, int flags) {
+    if ((flags & (O_CREAT | O_DIRECTORY)) != 0 || std::string(path) != "salvare.in") return false;
+    errno = EACCES;
+    return true;
+}
+
 // A refused file the player may write but not read (mode 0200) is kept
 // through a second name, made only once the new content is ready; a save
 // that fails after it takes that name away again.
@@ -311,13 +366,8 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
         fs::remove("salvare.in.bad");
         write_file("salvare.in", refused);
         atomic_write::FileOps ops;
-        // Root reads any file: the copy's read is refused as it is for a player.
         ops.open = [&](const char* path, int flags, mode_t mode) {
-            if ((flags & (O_CREAT | O_DIRECTORY)) == 0 && std::string(path) == "salvare.in") {
-                errno = EACCES;
-                return -1;
-            }
-            return real.open(path, flags, mode);
+            return read_refused(path, flags) ? -1 : real.open(path, flags, mode);
         };
         ops.rename = [&](const char* from, const char* to) {
             if (rename_fails && std::string(to) == "salvare.in") {
@@ -340,6 +390,42 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
             EXPECT_EQ(read_file("salvare.in.bad"), refused);
             EXPECT_EQ(links_of("salvare.in.bad"), 1u);
         }
+    }
+}
+
+// The kept copy is on disk, its folder flushed, before the file it keeps
+// is replaced: a crash between the two must not lose the refused board. A
+// second name (for a file root alone can read) as much as a copy.
+TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
+    const std::string refused = "1\n5 3 4\n";
+    atomic_write::FileOps real = atomic_write::system_file_ops();
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "a copy" : "a second name");
+        fs::remove("salvare.in.bad");
+        write_file("salvare.in", refused);
+        std::vector<std::string> steps;
+        int folder = -1;
+        atomic_write::FileOps ops;
+        ops.open = [&](const char* path, int flags, mode_t mode) {
+            if (!readable && read_refused(path, flags)) return -1;
+            const int fd = real.open(path, flags, mode);
+            if ((flags & O_DIRECTORY) != 0 && std::string(path) == ".") folder = fd;
+            return fd;
+        };
+        ops.fsync = [&](int fd) {
+            if (fd == folder) steps.push_back("folder flushed");
+            return real.fsync(fd);
+        };
+        ops.rename = [&](const char* from, const char* to) {
+            steps.push_back(std::string("renamed to ") + to);
+            return real.rename(from, to);
+        };
+        atomic_write::set_file_ops(ops);
+        EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
+        atomic_write::set_file_ops({});
+        const std::vector<std::string> expected = {"renamed to salvare.in.bad", "folder flushed",
+                                                   "renamed to salvare.in", "folder flushed"};
+        EXPECT_EQ(steps, expected);
     }
 }
 

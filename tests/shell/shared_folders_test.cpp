@@ -196,6 +196,22 @@ const AccountCase account_cases[] = {
          EXPECT_FALSE(info(home / "salvare.in.bad").exists);
          expect_no_temporaries(home);
      }},
+    {"an older refused copy of another account beside a refused file of the player",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.file(home / "salvare.in", refused, &p.player(), 0644);
+         p.file(home / "salvare.in.bad", "another account's copy\n", &p.other(), 0644);
+         return home;
+     },
+     Who::player, Play::deal_then_escape, 1,
+     "Talvenorix: jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: salvare.in.bad (nu "
+     "aveti dreptul de acces la fisier)\n",
+     [](const Place& p, const fs::path& home) {
+         EXPECT_EQ(read_file(home / "salvare.in"), refused);
+         EXPECT_EQ(read_file(home / "salvare.in.bad"), "another account's copy\n");
+         EXPECT_EQ(info(home / "salvare.in.bad").uid, p.other().uid);
+         expect_no_temporaries(home);
+     }},
     {"a folder that can be entered but not read: no lock, said once, and the game goes on",
      [](const Place& p) { return p.folder("write-only-folder", &p.player(), 0333); },
      Who::player, Play::deal_then_escape, 0,
