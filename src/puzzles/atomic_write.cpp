@@ -131,11 +131,18 @@ int create_temporary(const FileOps& ops, const std::string& target, bool replaci
 }
 
 // The owner, group and mode the new file takes over from `like` (the file
-// it replaces), or those of a new file; always the owner's read and write.
-int take_over(const FileOps& ops, int fd, const struct stat* like) {
+// it replaces), or those of a new file in `folder`; always the owner's read
+// and write.
+int take_over(const FileOps& ops, int fd, const struct stat* like, const std::string& folder) {
     struct stat own {};
     if (fstat(fd, &own) != 0) return errno;
     mode_t mode = own.st_mode & 0777;
+    struct stat home {};
+    if (like == nullptr && geteuid() == 0 && stat(folder.c_str(), &home) == 0 && home.st_uid != own.st_uid) {
+        // Root's first save in another account's folder is that account's,
+        // so that its own games may replace it later.
+        [[maybe_unused]] int ignored = fchown(fd, home.st_uid, home.st_gid);
+    }
     if (like != nullptr) {
         // Only root, or a member of the group, may: otherwise the new file
         // stays the writer's, which is all a save can do.
@@ -161,7 +168,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
     int fd = create_temporary(ops, target.path, like != nullptr, temporary);
     if (fd < 0) return fail(failure, creation_error(errno), known);
 
-    int error = take_over(ops, fd, like);
+    int error = take_over(ops, fd, like, folder_of(target.path));
     if (error == 0) error = write_all(ops, fd, data, size);
     if (error == 0 && ops.fsync(fd) != 0) error = errno;
     if (ops.close(fd) != 0 && error == 0) error = errno;

@@ -164,6 +164,16 @@ const AccountCase account_cases[] = {
          EXPECT_TRUE(holds_board(home / "salvare.in"));
          expect_no_temporaries(home);
      }},
+    {"root's first save in a player's folder is the player's",
+     [](const Place& p) { return p.folder("player-home", &p.player(), 0755); },
+     Who::root, Play::deal_then_escape, 0, "",
+     [](const Place& p, const fs::path& home) {
+         const Info saved = info(home / "salvare.in");
+         EXPECT_EQ(saved.uid, p.player().uid) << "the player's own saves may replace it";
+         EXPECT_EQ(saved.gid, p.player().gid);
+         EXPECT_TRUE(holds_board(home / "salvare.in"));
+         expect_no_temporaries(home);
+     }},
     {"a write-only save file of the player",
      [](const Place& p) {
          const fs::path home = p.folder("player-home", &p.player(), 0755);
