@@ -55,7 +55,11 @@ for library in libc6 libstdc++6 libsdl2-2.0-0 libfreetype6 libx11-6 libxi6 libqq
 done
 check "Depends holds versions from the shared libraries" sh -c 'printf "%s" "$1" | grep -q "(>= "' sh "$depends"
 check "Depends names no development package" sh -c '! printf "%s" "$1" | grep -q -- "-dev"' sh "$depends"
-check "the package has no maintainer scripts" sh -c '! dpkg-deb --ctrl-tarfile "$1" | tar -t | grep -qE "(pre|post)(inst|rm)$"' sh "$deb"
+# The control part is listed first, so that a package that cannot be read
+# fails here instead of showing no scripts.
+check "the package has no maintainer scripts" sh -c '
+    list=$(dpkg-deb --ctrl-tarfile "$1" | tar -t) && printf "%s\n" "$list" | grep -q "control$" &&
+        ! printf "%s\n" "$list" | grep -qE "(pre|post)(inst|rm)$"' sh "$deb"
 
 # --- lintian -------------------------------------------------------------------
 echo "lintian:"
