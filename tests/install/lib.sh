@@ -1,8 +1,6 @@
-# Sourced by the install tests: the shared checks, the library's files, an
-# install into a prefix, a private Xvfb and the menu entry's command.
+# Sourced by the install tests: the shared checks, an install into a
+# prefix, a private Xvfb and the menu entry's command.
 . "$(dirname -- "$0")/../support/checks.sh"
-
-library_files="usor.in mediu.in greu.in usorv.in mediuv.in greuv.in"
 
 # install_into CMAKE BUILD PREFIX LOG: cmake --install, its output shown when it fails.
 install_into() {
