@@ -9,7 +9,7 @@ here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
 
 . "$here/../support/checks.sh"
 for tool in dpkg-deb lintian appstreamcli desktop-file-validate man; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (scripts/deps.sh test)" >&2; exit 1; }
+    command -v "$tool" >/dev/null 2>&1 || die "$tool is not installed (scripts/deps.sh test)"
 done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-package.XXXXXX")
