@@ -68,30 +68,18 @@ stop_xvfb() {
 trap stop_xvfb EXIT
 trap 'stop_xvfb; exit 130' INT TERM
 
-# Xvfb picks a free display itself (-displayfd), so it never lands on a
-# server that a private /tmp hides from a lock-file search, and writes the
-# number once it takes clients. It never resets when its last client
-# leaves (a window test connecting meanwhile would be refused).
+source tests/support/xvfb.sh
 start_xvfb() {
-  local number_file tries
+  local number_file status=0
   number_file="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for ((tries = 0; tries < 300; tries++)); do
-    if grep -qx '[0-9][0-9]*' "$number_file"; then
-      export DISPLAY=":$(cat "$number_file")"
-      unset XAUTHORITY
-      rm -f "$number_file"
-      echo "Xvfb on $DISPLAY"
-      return 0
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  xvfb_start 1920x1080 "$number_file" /dev/null || status=$?
   rm -f "$number_file"
-  stop_xvfb
-  echo "Could not start Xvfb" >&2
-  return 1
+  if ((status != 0)); then
+    stop_xvfb
+    echo "Could not start Xvfb" >&2
+    return 1
+  fi
+  echo "Xvfb on $DISPLAY"
 }
 
 step "Xvfb"

@@ -6,7 +6,6 @@ set -eu
 
 tool=$1 shipped=$2
 . "$(dirname -- "$0")/../tests/support/checks.sh"
-library_files="usor.in mediu.in greu.in usorv.in mediuv.in greuv.in"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-tool.XXXXXX")
 trap 'rm -rf -- "$tmp"' EXIT
 # run ARGS...: the tool's exit code in $status, its output in $tmp/out and $tmp/err
@@ -50,17 +49,17 @@ run generate "$dir" --seed 7
 [ "$status" -eq 1 ] || fail "generate over a library exits $status, not 1"
 grep -q 'usor.in' "$tmp/err" && grep -q 'greuv.in' "$tmp/err" && grep -q -- '--force' "$tmp/err" ||
     fail "generate over a library does not name its files and --force: $(cat "$tmp/err")"
-cmp -s -- "$tmp/usor.in.before" "$dir/usor.in" || fail "generate replaced the player's usor.in"
+same "$tmp/usor.in.before" "$dir/usor.in" || fail "generate replaced the player's usor.in"
 [ -L "$dir/greuv.in" ] && [ ! -e "$tmp/nowhere" ] || fail "generate followed or replaced the link greuv.in"
-[ "$(ls -A -- "$dir" | sort | tr '\n' ' ')" = "greuv.in usor.in " ] ||
-    fail "generate wrote files beside a library it refused: $(ls -A -- "$dir" | tr '\n' ' ')"
+[ "$(file_list "$dir")" = "greuv.in usor.in " ] ||
+    fail "generate wrote files beside a library it refused: $(file_list "$dir")"
 
 # --force, before the other options, replaces them with the default library.
 rm -- "$dir/greuv.in"
 run generate "$dir" --force
 [ "$status" -eq 0 ] || fail "generate --force exits $status: $(cat "$tmp/err")"
 for file in $library_files; do
-    cmp -s -- "$shipped/$file" "$dir/$file" || fail "generate --force left $file unlike the default library"
+    same "$shipped/$file" "$dir/$file" || fail "generate --force left $file unlike the default library"
 done
 
 finish "command line test"

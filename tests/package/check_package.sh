@@ -7,18 +7,9 @@ set -eu
 deb=$(realpath -- "$1")
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
 
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$1" >&2
-    failures=$((failures + 1))
-}
-check() { # check MESSAGE COMMAND...
-    message=$1
-    shift
-    "$@" || fail "$message"
-}
+. "$here/../support/checks.sh"
 for tool in dpkg-deb lintian appstreamcli desktop-file-validate man; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (scripts/deps.sh test)" >&2; exit 1; }
+    command -v "$tool" >/dev/null 2>&1 || die "$tool is not installed (scripts/deps.sh test)"
 done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-package.XXXXXX")

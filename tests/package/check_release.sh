@@ -4,11 +4,7 @@
 set -eu
 
 tree=$1 version=$2
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$1" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname -- "$0")/../support/checks.sh"
 share=$tree/usr/share
 copyright=$share/doc/talvenorix/copyright
 metainfo=$share/metainfo/org.talvenorix.Talvenorix.metainfo.xml

@@ -1,6 +1,6 @@
 # Sourced by the tests written in sh: checks that count failures, the closing
-# line, and the rule that a test which cannot run fails under the full test
-# run and CI.
+# line, the rule that a test which cannot run fails under the full test run
+# and CI, and the names of the puzzle library's files.
 
 failures=0
 check() { # check MESSAGE COMMAND...: records a failure when the command fails
@@ -35,3 +35,5 @@ same() { cmp -s -- "$1" "$2"; }
 differs() { ! cmp -s -- "$1" "$2"; }
 absent() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
 file_list() { (cd -- "$1" && ls -A | sort | tr '\n' ' '); }
+# The six files of a puzzle library.
+library_files="usor.in mediu.in greu.in usorv.in mediuv.in greuv.in"
