@@ -31,7 +31,6 @@ public:
 
     // False once a screen drew more than the record keeps; until the next clear.
     bool kept() const { return kept_; }
-    std::size_t size() const { return calls_.size(); }
     // Draws the record onto `canvas` in its order, texts through `renderer`.
     void play(Canvas& canvas, TextRenderer& renderer) const;
 
