@@ -3,6 +3,8 @@
 // changed size, or the window moved to another monitor).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,7 +51,8 @@ private:
         Kind kind;
         Box box;  // every pixel the call may paint
         std::uint32_t a, b;  // line: colour; poly: fill, outline; text: fg, bg
-        std::vector<int> numbers;  // line: ends; poly: points; text: x, y, font, size
+        std::array<int, 4> numbers;  // line: ends; text: x, y, font, size
+        std::vector<int> points;     // poly only
         std::string text;
     };
     // Keeps `call`; when it paints all of its box, first drops the calls
