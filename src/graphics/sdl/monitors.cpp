@@ -7,19 +7,20 @@
 #include <algorithm>
 #include <string>
 
+#include "graphics/sdl/x_window.h"
+
 namespace gfx::sdl {
 
 void ask_for_full_screen(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    ::Display* x = nullptr;
+    ::Window x_window = 0;
+    if (!x11_of(window, x, x_window)) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
-    ::Display* x = info.info.x11.display;
     const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
     const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
+    XChangeProperty(x, x_window, state, XA_ATOM, 32, PropModeAppend,
                     reinterpret_cast<const unsigned char*>(&full_screen), 1);
 }
 
