@@ -1,5 +1,6 @@
 // The window, drawing and text functions of graphics.h.
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "graphics/graphics.h"
@@ -38,8 +39,9 @@ int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     l.font = SANS_SERIF_FONT;
     l.charsize = 3;
     gfx::reset_input();
-    l.canvas.clear(gfx::color_rgb(BLACK));
-    l.log.clear(gfx::color_rgb(BLACK));
+    const std::uint32_t black = gfx::color_rgb(BLACK);
+    l.canvas.clear(black);
+    l.log.clear(black);
     if (l.display->opens_black()) {
         // Nothing to send: at 3840x2160 that was 33 MB between the window's
         // mapping and the first screen.
@@ -66,8 +68,9 @@ void closegraph(int) {
 void cleardevice() {
     gfx::Layer& l = layer();
     if (!l.open) return;
-    l.canvas.clear(gfx::color_rgb(l.bkcolor));
-    l.log.clear(gfx::color_rgb(l.bkcolor));
+    const std::uint32_t rgb = gfx::color_rgb(l.bkcolor);
+    l.canvas.clear(rgb);
+    l.log.clear(rgb);
 }
 void setcolor(int color) { layer().color = color; }
 void setbkcolor(int color) { layer().bkcolor = color; }
@@ -76,15 +79,17 @@ void setfillstyle(int, int color) { layer().fillcolor = color; }
 void line(int x1, int y1, int x2, int y2) {
     gfx::Layer& l = layer();
     if (!l.open) return;
-    l.canvas.line(x1, y1, x2, y2, gfx::color_rgb(l.color));
-    l.log.line(x1, y1, x2, y2, gfx::color_rgb(l.color));
+    const std::uint32_t rgb = gfx::color_rgb(l.color);
+    l.canvas.line(x1, y1, x2, y2, rgb);
+    l.log.line(x1, y1, x2, y2, rgb);
 }
 
 void fillpoly(int numpoints, const int* points) {
     gfx::Layer& l = layer();
     if (!l.open) return;
-    l.canvas.fill_poly(numpoints, points, gfx::color_rgb(l.fillcolor), gfx::color_rgb(l.color));
-    l.log.fill_poly(numpoints, points, gfx::color_rgb(l.fillcolor), gfx::color_rgb(l.color));
+    const std::uint32_t fill = gfx::color_rgb(l.fillcolor), outline = gfx::color_rgb(l.color);
+    l.canvas.fill_poly(numpoints, points, fill, outline);
+    l.log.fill_poly(numpoints, points, fill, outline);
 }
 
 // ---- Text ------------------------------------------------------------------

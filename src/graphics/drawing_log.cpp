@@ -2,6 +2,7 @@
 #include "graphics/drawing_log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -23,7 +24,7 @@ void DrawingLog::clear(std::uint32_t rgb) {
 void DrawingLog::line(int x1, int y1, int x2, int y2, std::uint32_t rgb) {
     const Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     // A level or upright line paints every pixel of its box.
-    add({Kind::line, box, rgb, 0, {x1, y1, x2, y2}, {}}, x1 == x2 || y1 == y2);
+    add({Kind::line, box, rgb, 0, {x1, y1, x2, y2}, {}, {}}, x1 == x2 || y1 == y2);
 }
 
 void DrawingLog::fill_poly(int count, const int* points, std::uint32_t fill, std::uint32_t outline) {
@@ -41,7 +42,7 @@ void DrawingLog::fill_poly(int count, const int* points, std::uint32_t fill, std
         const int x = points[2 * i], y = points[2 * i + 1], nx = points[2 * j], ny = points[2 * j + 1];
         square = (x == box.x1 || x == box.x2) && (y == box.y1 || y == box.y2) && (x == nx || y == ny);
     }
-    add({Kind::poly, box, fill, outline, std::vector<int>(points, points + 2 * count), {}}, square);
+    add({Kind::poly, box, fill, outline, {}, std::vector<int>(points, points + 2 * count), {}}, square);
 }
 
 void DrawingLog::text(int x, int y, int w, int h, int font, int size, std::string_view text, std::uint32_t fg,
@@ -51,7 +52,7 @@ void DrawingLog::text(int x, int y, int w, int h, int font, int size, std::strin
         return static_cast<int>(std::min<std::int64_t>(std::int64_t{from} + length - 1, INT32_MAX));
     };
     const Box box{x, y, last(x, w), last(y, h)};
-    add({Kind::text, box, fg, bg, {x, y, font, size}, std::string(text)}, true);
+    add({Kind::text, box, fg, bg, {x, y, font, size}, {}, std::string(text)}, true);
 }
 
 void DrawingLog::add(Call call, bool opaque) {
@@ -76,13 +77,13 @@ void DrawingLog::add(Call call, bool opaque) {
 void DrawingLog::play(Canvas& canvas, TextRenderer& renderer) const {
     canvas.clear(clear_rgb_);
     for (const Call& call : calls_) {
-        const std::vector<int>& n = call.numbers;
+        const std::array<int, 4>& n = call.numbers;
         switch (call.kind) {
         case Kind::line:
             canvas.line(n[0], n[1], n[2], n[3], call.a);
             break;
         case Kind::poly:
-            canvas.fill_poly(static_cast<int>(n.size() / 2), n.data(), call.a, call.b);
+            canvas.fill_poly(static_cast<int>(call.points.size() / 2), call.points.data(), call.a, call.b);
             break;
         case Kind::text:
             paint_text(canvas, renderer, n[0], n[1], call.box.x2 - call.box.x1 + 1, call.box.y2 - call.box.y1 + 1,

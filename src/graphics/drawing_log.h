@@ -3,6 +3,8 @@
 // changed size, or the window moved to another monitor).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,7 +33,6 @@ public:
 
     // False once a screen drew more than the record keeps; until the next clear.
     bool kept() const { return kept_; }
-    std::size_t size() const { return calls_.size(); }
     // Draws the record onto `canvas` in its order, texts through `renderer`.
     void play(Canvas& canvas, TextRenderer& renderer) const;
 
@@ -50,7 +51,8 @@ private:
         Kind kind;
         Box box;  // every pixel the call may paint
         std::uint32_t a, b;  // line: colour; poly: fill, outline; text: fg, bg
-        std::vector<int> numbers;  // line: ends; poly: points; text: x, y, font, size
+        std::array<int, 4> numbers;  // line: ends; text: x, y, font, size
+        std::vector<int> points;     // poly only
         std::string text;
     };
     // Keeps `call`; when it paints all of its box, first drops the calls

@@ -7,19 +7,20 @@
 #include <algorithm>
 #include <string>
 
+#include "graphics/sdl/x_window.h"
+
 namespace gfx::sdl {
 
 void ask_for_full_screen(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    ::Display* x = nullptr;
+    ::Window x_window = 0;
+    if (!x11_of(window, x, x_window)) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
-    ::Display* x = info.info.x11.display;
     const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
     const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
+    XChangeProperty(x, x_window, state, XA_ATOM, 32, PropModeAppend,
                     reinterpret_cast<const unsigned char*>(&full_screen), 1);
 }
 
@@ -35,39 +36,6 @@ int display_under_pointer() {
         }
     }
     return 0;
-}
-
-void MonitorWatch::start(::Display* x, ::Window window) {
-    x_ = x;
-    window_ = window;
-    int error_base = 0;
-    if (XRRQueryExtension(x_, &event_base_, &error_base) == False) {
-        event_base_ = -1;
-        return;
-    }
-    // Selected on the window itself: SDL selects what it wants on the root
-    // window, again whenever the outputs change.
-    XRRSelectInput(x_, window_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    // The monitor it opened on, remembered by name.
-    int count = 0;
-    if (XRRMonitorInfo* monitors = XRRGetMonitors(x_, DefaultRootWindow(x_), True, &count)) {
-        find(monitors, count);
-        XRRFreeMonitors(monitors);
-    }
-}
-
-bool MonitorWatch::changed(const SDL_Event& event) const {
-    if (event_base_ < 0 || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
-        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    XEvent& x_event = event.syswm.msg->msg.x11.event;
-    if (x_event.type == event_base_ + RRScreenChangeNotify) {
-        XRRUpdateConfiguration(&x_event);
-        return true;
-    }
-    return x_event.type == event_base_ + RRNotify;
 }
 
 namespace {
@@ -96,9 +64,42 @@ bool place_of(::Display* x, ::Window window, XRectangle& box) {
 
 }  // namespace
 
-const XRRMonitorInfo* MonitorWatch::find(const XRRMonitorInfo* monitors, int count) {
+void MonitorWatch::start(::Display* x, ::Window window) {
+    x_ = x;
+    window_ = window;
+    int error_base = 0;
+    if (XRRQueryExtension(x_, &event_base_, &error_base) == False) {
+        event_base_ = -1;
+        return;
+    }
+    // Selected on the window itself: SDL selects what it wants on the root
+    // window, again whenever the outputs change.
+    XRRSelectInput(x_, window_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // The monitor it opened on, remembered by name.
     XRectangle box{};
-    if (!place_of(x_, window_, box)) return nullptr;
+    if (!place_of(x_, window_, box)) return;
+    int count = 0;
+    if (XRRMonitorInfo* monitors = XRRGetMonitors(x_, DefaultRootWindow(x_), True, &count)) {
+        find(monitors, count, box);
+        XRRFreeMonitors(monitors);
+    }
+}
+
+bool MonitorWatch::changed(const SDL_Event& event) const {
+    if (event_base_ < 0 || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    XEvent& x_event = event.syswm.msg->msg.x11.event;
+    if (x_event.type == event_base_ + RRScreenChangeNotify) {
+        XRRUpdateConfiguration(&x_event);
+        return true;
+    }
+    return x_event.type == event_base_ + RRNotify;
+}
+
+const XRRMonitorInfo* MonitorWatch::find(const XRRMonitorInfo* monitors, int count, const XRectangle& box) {
     // Its own monitor while that is there, else the one under most of the
     // window; a window on none goes to the first.
     const XRRMonitorInfo* best = count > 0 ? &monitors[0] : nullptr;
@@ -124,14 +125,17 @@ void MonitorWatch::refit() {
     if (event_base_ < 0 || window_manager_running(x_)) {
         return;
     }
+    XRectangle box{};
+    if (!place_of(x_, window_, box)) {
+        return;
+    }
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(x_, DefaultRootWindow(x_), True, &count);
     if (monitors == nullptr) {
         return;
     }
-    XRectangle box{};
-    const XRRMonitorInfo* m = find(monitors, count);
-    if (m != nullptr && place_of(x_, window_, box) &&
+    const XRRMonitorInfo* m = find(monitors, count, box);
+    if (m != nullptr &&
         (m->x != box.x || m->y != box.y || m->width != box.width || m->height != box.height)) {
         XMoveResizeWindow(x_, window_, m->x, m->y, static_cast<unsigned>(m->width), static_cast<unsigned>(m->height));
         XFlush(x_);

@@ -35,8 +35,9 @@ public:
     void refit();
 
 private:
-    // The window's monitor, found and remembered; null when there is none.
-    const XRRMonitorInfo* find(const XRRMonitorInfo* monitors, int count);
+    // The monitor of the window standing at `box`, found and remembered;
+    // null when there is none.
+    const XRRMonitorInfo* find(const XRRMonitorInfo* monitors, int count, const XRectangle& box);
 
     ::Display* x_ = nullptr;
     ::Window window_ = 0;

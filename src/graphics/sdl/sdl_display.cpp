@@ -2,7 +2,6 @@
 // the screen's resolution, and the keyboard and mouse events that feed the
 // input state.
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <poll.h>
 
 #include <cstdio>
@@ -60,14 +59,10 @@ public:
         take_surface();
         SDL_ShowWindow(window_);
         SDL_StartTextInput();
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-            x_ = info.info.x11.display;
-            x_window_ = info.info.x11.window;
+        if (sdl::x11_of(window_, x_, x_window_)) {
             sdl::stop_raw_pointer_events(x_);
             if (full_screen_) {
-                monitors_.start(x_, info.info.x11.window);
+                monitors_.start(x_, x_window_);
             }
             // The window's first exposure comes with its mapping: taken now,
             // before anything is drawn, it costs nothing (the X server paints

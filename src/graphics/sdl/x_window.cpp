@@ -8,12 +8,22 @@
 
 namespace gfx::sdl {
 
-void paint_black_when_exposed(SDL_Window* window) {
+bool x11_of(SDL_Window* window, ::Display*& x, ::Window& x_window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        XSetWindowBackground(info.info.x11.display, info.info.x11.window,
-                             BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    x = info.info.x11.display;
+    x_window = info.info.x11.window;
+    return true;
+}
+
+void paint_black_when_exposed(SDL_Window* window) {
+    ::Display* x = nullptr;
+    ::Window x_window = 0;
+    if (x11_of(window, x, x_window)) {
+        XSetWindowBackground(x, x_window, BlackPixel(x, DefaultScreen(x)));
     }
 }
 

@@ -6,6 +6,10 @@
 
 namespace gfx::sdl {
 
+// SDL's X connection and its X window for `window`; false when SDL does
+// not run it on X.
+bool x11_of(SDL_Window* window, ::Display*& x, ::Window& x_window);
+
 // The X server paints the window black wherever it is exposed, from its
 // mapping on, before anything of the game's arrives.
 void paint_black_when_exposed(SDL_Window* window);
