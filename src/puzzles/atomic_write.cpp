@@ -159,14 +159,13 @@ int take_over(const FileOps& ops, int fd, const struct stat* like, const std::st
     return 0;
 }
 
-// Writes `data` as the new content of `target.path` (named `known` in
-// messages).
-bool write_new(const Target& target, const std::string& known, const char* data, std::size_t size,
-               const struct stat* like, Failure& failure, const BeforeReplace& before) {
+// Writes `data` as the new content of `target.path`.
+bool write_new(const Target& target, const char* data, std::size_t size, const struct stat* like,
+               Failure& failure, const BeforeReplace& before) {
     const FileOps& ops = current();
     std::string temporary;
     int fd = create_temporary(ops, target.path, like != nullptr, temporary);
-    if (fd < 0) return fail(failure, creation_error(errno), known);
+    if (fd < 0) return fail(failure, creation_error(errno), target.path);
 
     int error = take_over(ops, fd, like, folder_of(target.path));
     if (error == 0) error = write_all(ops, fd, data, size);
@@ -174,7 +173,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
     if (ops.close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         ops.unlink(temporary.c_str());
-        return fail(failure, error, known);
+        return fail(failure, error, target.path);
     }
     if (before && !before(target, failure)) {
         ops.unlink(temporary.c_str());
@@ -183,7 +182,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
     if (ops.rename(temporary.c_str(), target.path.c_str()) != 0) {
         error = creation_error(errno);
         ops.unlink(temporary.c_str());
-        return fail(failure, error, known);
+        return fail(failure, error, target.path);
     }
     sync_directory(ops, folder_of(target.path));
     return true;
@@ -287,7 +286,7 @@ bool replace_file(const std::string& path, const char* data, std::size_t size, F
                   const BeforeReplace& before) {
     Target target;
     if (!check_target(path, target, failure)) return false;
-    return write_new(target, target.path, data, size, target.exists ? &target.info : nullptr, failure, before);
+    return write_new(target, data, size, target.exists ? &target.info : nullptr, failure, before);
 }
 
 Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) {
@@ -310,7 +309,7 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
     Target copy;
     copy.path = kept;
     if (read_whole(target, content, error)) {
-        if (!write_new(copy, kept, content.data(), content.size(), &target.info, failure, {})) return Kept::failed;
+        if (!write_new(copy, content.data(), content.size(), &target.info, failure, {})) return Kept::failed;
         return Kept::copied;
     }
     if (error != EACCES) {
