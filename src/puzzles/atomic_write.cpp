@@ -49,12 +49,7 @@ std::string unique_suffix() {
 bool is_temporary_of(const std::string& name, const std::string& base) {
     const std::string lead = base + temporary_mark;
     if (name.size() != lead.size() + suffix_length || name.compare(0, lead.size(), lead) != 0) return false;
-    for (std::size_t k = lead.size(); k < name.size(); ++k) {
-        bool known = false;
-        for (const char* c = alphabet; *c != '\0'; ++c) known = known || *c == name[k];
-        if (!known) return false;
-    }
-    return true;
+    return name.find_first_not_of(alphabet, lead.size()) == std::string::npos;
 }
 
 int write_all(const FileOps& ops, int fd, const char* data, std::size_t size) {
