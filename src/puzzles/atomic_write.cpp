@@ -91,6 +91,11 @@ bool may_replace_in(const std::string& path, const struct stat& info) {
     return (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == user;
 }
 
+// Whether two stats are of one and the same file.
+bool same_file(const struct stat& one, const struct stat& other) {
+    return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
+}
+
 bool fail(Failure& failure, int error, const std::string& path) {
     failure = {error, path};
     return false;
@@ -190,7 +195,7 @@ bool read_whole(const Target& target, std::string& content, int& error) {
         return false;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_ino != target.info.st_ino || info.st_dev != target.info.st_dev) {
+    if (fstat(fd, &info) != 0 || !same_file(info, target.info)) {
         error = EBUSY;  // not the file checked a moment ago
         ::close(fd);
         return false;
@@ -287,7 +292,7 @@ bool replace_file(const std::string& path, const char* data, std::size_t size, F
 Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) {
     struct stat older {};
     if (lstat(kept.c_str(), &older) == 0) {
-        if (older.st_ino == target.info.st_ino && older.st_dev == target.info.st_dev) return Kept::already;
+        if (same_file(older, target.info)) return Kept::already;
         // An older copy is replaced only as salvare.in itself would be; a
         // link of the user's own is only a name, never followed here.
         if (S_ISLNK(older.st_mode)) {
@@ -331,8 +336,7 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
 
 void take_back(const Target& target, const std::string& kept) {
     struct stat now {}, second {};
-    if (stat(target.path.c_str(), &now) == 0 && lstat(kept.c_str(), &second) == 0 &&
-        now.st_ino == second.st_ino && now.st_dev == second.st_dev) {
+    if (stat(target.path.c_str(), &now) == 0 && lstat(kept.c_str(), &second) == 0 && same_file(now, second)) {
         current().unlink(kept.c_str());
     }
 }
