@@ -101,6 +101,12 @@ bool fail(Failure& failure, int error, const std::string& path) {
     return false;
 }
 
+// fail() for keep_copy.
+Kept not_kept(Failure& failure, int error, const std::string& path) {
+    fail(failure, error, path);
+    return Kept::failed;
+}
+
 // Whether the existing file `path` (its lstat in `info`) may be replaced: a
 // regular file the user may write, in a folder where the user may replace it.
 bool may_be_replaced(const std::string& path, const struct stat& info, Failure& failure) {
@@ -296,10 +302,7 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
         // An older copy is replaced only as salvare.in itself would be; a
         // link of the user's own is only a name, never followed here.
         if (S_ISLNK(older.st_mode)) {
-            if (older.st_uid != geteuid()) {
-                fail(failure, regular_file::foreign_link, kept);
-                return Kept::failed;
-            }
+            if (older.st_uid != geteuid()) return not_kept(failure, regular_file::foreign_link, kept);
         } else if (!may_be_replaced(kept, older, failure)) {
             return Kept::failed;
         }
@@ -312,23 +315,17 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
         if (!write_new(copy, content.data(), content.size(), &target.info, failure, {})) return Kept::failed;
         return Kept::copied;
     }
-    if (error != EACCES) {
-        fail(failure, error, target.path);
-        return Kept::failed;
-    }
+    if (error != EACCES) return not_kept(failure, error, target.path);
     // A file the user may write but not read (mode 0200): a second name,
     // moved over the older copy in one step. The caller takes it away again
     // if the file is not replaced after all.
     const FileOps& ops = current();
     const std::string temporary = beside(kept, base_of(kept) + temporary_mark + unique_suffix());
-    if (link(target.path.c_str(), temporary.c_str()) != 0) {
-        fail(failure, errno, target.path);
-        return Kept::failed;
-    }
+    if (link(target.path.c_str(), temporary.c_str()) != 0) return not_kept(failure, errno, target.path);
     if (ops.rename(temporary.c_str(), kept.c_str()) != 0) {
-        fail(failure, creation_error(errno), kept);
+        const int renaming = creation_error(errno);
         ops.unlink(temporary.c_str());
-        return Kept::failed;
+        return not_kept(failure, renaming, kept);
     }
     sync_directory(ops, folder_of(kept));  // on disk before the original is replaced
     return Kept::linked;
