@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "puzzles/regular_file.h"
 
@@ -338,14 +340,19 @@ void take_back(const Target& target, const std::string& kept) {
     }
 }
 
-void remove_temporaries(const std::string& path) {
-    const std::string folder = folder_of(path);
-    const std::string base = base_of(path);
+void remove_temporaries(const std::string& folder, const std::vector<std::string>& paths) {
+    std::vector<std::string> bases;
+    for (const std::string& path : paths) {
+        if (folder_of(path) == folder) bases.push_back(base_of(path));
+    }
+    if (bases.empty()) return;
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;  // nothing can be listed, so nothing is removed
     const int fd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
-        if (!is_temporary_of(entry->d_name, base)) continue;
+        const std::string name = entry->d_name;
+        auto of_name = [&](const std::string& base) { return is_temporary_of(name, base); };
+        if (std::none_of(bases.begin(), bases.end(), of_name)) continue;
         struct stat info {};
         if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(info.st_mode) && info.st_uid == geteuid()) unlinkat(fd, entry->d_name, 0);

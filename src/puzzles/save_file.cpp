@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "console/console_message.h"
 #include "puzzles/atomic_write.h"
@@ -177,9 +176,5 @@ std::string save_target() {
 }
 
 void remove_interrupted_saves(const std::string& folder, const std::string& target) {
-    std::vector<std::string> names = {save_format::file_name, kept_name};
-    if (target != save_format::file_name) names.push_back(target);
-    for (const std::string& name : names) {
-        if (atomic_write::folder_of(name) == folder) atomic_write::remove_temporaries(name);
-    }
+    atomic_write::remove_temporaries(folder, {save_format::file_name, kept_name, target});
 }
