@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "puzzles/regular_file.h"
 
@@ -49,12 +51,7 @@ std::string unique_suffix() {
 bool is_temporary_of(const std::string& name, const std::string& base) {
     const std::string lead = base + temporary_mark;
     if (name.size() != lead.size() + suffix_length || name.compare(0, lead.size(), lead) != 0) return false;
-    for (std::size_t k = lead.size(); k < name.size(); ++k) {
-        bool known = false;
-        for (const char* c = alphabet; *c != '\0'; ++c) known = known || *c == name[k];
-        if (!known) return false;
-    }
-    return true;
+    return name.find_first_not_of(alphabet, lead.size()) == std::string::npos;
 }
 
 int write_all(const FileOps& ops, int fd, const char* data, std::size_t size) {
@@ -96,9 +93,20 @@ bool may_replace_in(const std::string& path, const struct stat& info) {
     return (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == user;
 }
 
+// Whether two stats are of one and the same file.
+bool same_file(const struct stat& one, const struct stat& other) {
+    return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
+}
+
 bool fail(Failure& failure, int error, const std::string& path) {
     failure = {error, path};
     return false;
+}
+
+// fail() for keep_copy.
+Kept not_kept(Failure& failure, int error, const std::string& path) {
+    fail(failure, error, path);
+    return Kept::failed;
 }
 
 // Whether the existing file `path` (its lstat in `info`) may be replaced: a
@@ -159,14 +167,13 @@ int take_over(const FileOps& ops, int fd, const struct stat* like, const std::st
     return 0;
 }
 
-// Writes `data` as the new content of `target.path` (named `known` in
-// messages).
-bool write_new(const Target& target, const std::string& known, const char* data, std::size_t size,
-               const struct stat* like, Failure& failure, const BeforeReplace& before) {
+// Writes `data` as the new content of `target.path`.
+bool write_new(const Target& target, const char* data, std::size_t size, const struct stat* like,
+               Failure& failure, const BeforeReplace& before) {
     const FileOps& ops = current();
     std::string temporary;
     int fd = create_temporary(ops, target.path, like != nullptr, temporary);
-    if (fd < 0) return fail(failure, creation_error(errno), known);
+    if (fd < 0) return fail(failure, creation_error(errno), target.path);
 
     int error = take_over(ops, fd, like, folder_of(target.path));
     if (error == 0) error = write_all(ops, fd, data, size);
@@ -174,7 +181,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
     if (ops.close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         ops.unlink(temporary.c_str());
-        return fail(failure, error, known);
+        return fail(failure, error, target.path);
     }
     if (before && !before(target, failure)) {
         ops.unlink(temporary.c_str());
@@ -183,7 +190,7 @@ bool write_new(const Target& target, const std::string& known, const char* data,
     if (ops.rename(temporary.c_str(), target.path.c_str()) != 0) {
         error = creation_error(errno);
         ops.unlink(temporary.c_str());
-        return fail(failure, error, known);
+        return fail(failure, error, target.path);
     }
     sync_directory(ops, folder_of(target.path));
     return true;
@@ -196,7 +203,7 @@ bool read_whole(const Target& target, std::string& content, int& error) {
         return false;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_ino != target.info.st_ino || info.st_dev != target.info.st_dev) {
+    if (fstat(fd, &info) != 0 || !same_file(info, target.info)) {
         error = EBUSY;  // not the file checked a moment ago
         ::close(fd);
         return false;
@@ -287,20 +294,17 @@ bool replace_file(const std::string& path, const char* data, std::size_t size, F
                   const BeforeReplace& before) {
     Target target;
     if (!check_target(path, target, failure)) return false;
-    return write_new(target, target.path, data, size, target.exists ? &target.info : nullptr, failure, before);
+    return write_new(target, data, size, target.exists ? &target.info : nullptr, failure, before);
 }
 
 Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) {
     struct stat older {};
     if (lstat(kept.c_str(), &older) == 0) {
-        if (older.st_ino == target.info.st_ino && older.st_dev == target.info.st_dev) return Kept::already;
+        if (same_file(older, target.info)) return Kept::already;
         // An older copy is replaced only as salvare.in itself would be; a
         // link of the user's own is only a name, never followed here.
         if (S_ISLNK(older.st_mode)) {
-            if (older.st_uid != geteuid()) {
-                fail(failure, regular_file::foreign_link, kept);
-                return Kept::failed;
-            }
+            if (older.st_uid != geteuid()) return not_kept(failure, regular_file::foreign_link, kept);
         } else if (!may_be_replaced(kept, older, failure)) {
             return Kept::failed;
         }
@@ -310,26 +314,20 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
     Target copy;
     copy.path = kept;
     if (read_whole(target, content, error)) {
-        if (!write_new(copy, kept, content.data(), content.size(), &target.info, failure, {})) return Kept::failed;
+        if (!write_new(copy, content.data(), content.size(), &target.info, failure, {})) return Kept::failed;
         return Kept::copied;
     }
-    if (error != EACCES) {
-        fail(failure, error, target.path);
-        return Kept::failed;
-    }
+    if (error != EACCES) return not_kept(failure, error, target.path);
     // A file the user may write but not read (mode 0200): a second name,
     // moved over the older copy in one step. The caller takes it away again
     // if the file is not replaced after all.
     const FileOps& ops = current();
     const std::string temporary = beside(kept, base_of(kept) + temporary_mark + unique_suffix());
-    if (link(target.path.c_str(), temporary.c_str()) != 0) {
-        fail(failure, errno, target.path);
-        return Kept::failed;
-    }
+    if (link(target.path.c_str(), temporary.c_str()) != 0) return not_kept(failure, errno, target.path);
     if (ops.rename(temporary.c_str(), kept.c_str()) != 0) {
-        fail(failure, creation_error(errno), kept);
+        const int renaming = creation_error(errno);
         ops.unlink(temporary.c_str());
-        return Kept::failed;
+        return not_kept(failure, renaming, kept);
     }
     sync_directory(ops, folder_of(kept));  // on disk before the original is replaced
     return Kept::linked;
@@ -337,20 +335,24 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) 
 
 void take_back(const Target& target, const std::string& kept) {
     struct stat now {}, second {};
-    if (stat(target.path.c_str(), &now) == 0 && lstat(kept.c_str(), &second) == 0 &&
-        now.st_ino == second.st_ino && now.st_dev == second.st_dev) {
+    if (stat(target.path.c_str(), &now) == 0 && lstat(kept.c_str(), &second) == 0 && same_file(now, second)) {
         current().unlink(kept.c_str());
     }
 }
 
-void remove_temporaries(const std::string& path) {
-    const std::string folder = folder_of(path);
-    const std::string base = base_of(path);
+void remove_temporaries(const std::string& folder, const std::vector<std::string>& paths) {
+    std::vector<std::string> bases;
+    for (const std::string& path : paths) {
+        if (folder_of(path) == folder) bases.push_back(base_of(path));
+    }
+    if (bases.empty()) return;
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;  // nothing can be listed, so nothing is removed
     const int fd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
-        if (!is_temporary_of(entry->d_name, base)) continue;
+        const std::string name = entry->d_name;
+        auto of_name = [&](const std::string& base) { return is_temporary_of(name, base); };
+        if (std::none_of(bases.begin(), bases.end(), of_name)) continue;
         struct stat info {};
         if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(info.st_mode) && info.st_uid == geteuid()) unlinkat(fd, entry->d_name, 0);

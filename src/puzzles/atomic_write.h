@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -82,9 +83,10 @@ Kept keep_copy(const Target& target, const std::string& kept, Failure& failure);
 // Takes the second name `kept` away again when it still names `target`.
 void take_back(const Target& target, const std::string& kept);
 
-// Removes what an interrupted write to `path` left: regular files of this
-// user named as the temporary files are, beside the file.
-void remove_temporaries(const std::string& path);
+// Removes from `folder` what interrupted writes to those of `paths` that
+// lie in it left: regular files of this user named as their temporary
+// files are. The folder is read once.
+void remove_temporaries(const std::string& folder, const std::vector<std::string>& paths);
 
 // The folder of `path` ("." for a bare name).
 std::string folder_of(const std::string& path);

@@ -9,17 +9,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// A folder this process holds locked.
+struct Held {
+    dev_t device;
+    ino_t inode;
+};
+
+}  // namespace
+
 FolderLock lock_folder(const std::string& folder) {
-    // The descriptors stay open for the whole run: closing one would let go.
-    static std::vector<int> held;
+    // A locked folder's descriptor stays open for the whole run: closing it
+    // would let go.
+    static std::vector<Held> held;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return {FolderLock::unavailable, errno};
     struct stat info {};
     ::fstat(fd, &info);
-    for (int other : held) {
-        struct stat known {};
+    for (const Held& known : held) {
         // A second lock of our own on the same folder would shut us out.
-        if (::fstat(other, &known) == 0 && known.st_dev == info.st_dev && known.st_ino == info.st_ino) {
+        if (known.device == info.st_dev && known.inode == info.st_ino) {
             ::close(fd);
             return {FolderLock::held, 0};
         }
@@ -29,6 +39,6 @@ FolderLock lock_folder(const std::string& folder) {
         ::close(fd);
         return {error == EWOULDBLOCK ? FolderLock::busy : FolderLock::unavailable, error};
     }
-    held.push_back(fd);
+    held.push_back({info.st_dev, info.st_ino});
     return {FolderLock::held, 0};
 }

@@ -168,18 +168,13 @@ void read_stored_history() {
     }
 }
 
-std::string save_folder() {
+std::string save_target() {
     std::string target;
     atomic_write::Failure failure;
-    if (!atomic_write::resolve(save_format::file_name, target, failure)) return ".";
-    return atomic_write::folder_of(target);
+    if (!atomic_write::resolve(save_format::file_name, target, failure)) return save_format::file_name;
+    return target;
 }
 
-void remove_interrupted_saves(const std::string& folder) {
-    std::string target;
-    atomic_write::Failure failure;
-    if (!atomic_write::resolve(save_format::file_name, target, failure)) target = save_format::file_name;
-    for (const std::string& name : {std::string(save_format::file_name), std::string(kept_name), target}) {
-        if (atomic_write::folder_of(name) == folder) atomic_write::remove_temporaries(name);
-    }
+void remove_interrupted_saves(const std::string& folder, const std::string& target) {
+    atomic_write::remove_temporaries(folder, {save_format::file_name, kept_name, target});
 }

@@ -15,9 +15,9 @@ bool citire_salvare();
 // Brings the stored history (only) into memory; used at start-up.
 void read_stored_history();
 
-// The folder that really holds the save file: "." or where the player's own
-// link at "salvare.in" leads.
-std::string save_folder();
-// Removes from `folder` (the game's "." or save_folder(), locked by this
-// run) the temporary files an interrupted save left there.
-void remove_interrupted_saves(const std::string& folder);
+// The file a save really writes: "salvare.in", or where the player's own
+// link at it leads.
+std::string save_target();
+// Removes from `folder` (the game's "." or that of `target`, save_target(),
+// locked by this run) the temporary files an interrupted save left there.
+void remove_interrupted_saves(const std::string& folder, const std::string& target);

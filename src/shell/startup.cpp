@@ -8,6 +8,7 @@
 #include "console/console_message.h"
 #include "graphics/graphics.h"
 #include "graphics/quit_signals.h"
+#include "puzzles/atomic_write.h"
 #include "puzzles/folder_lock.h"
 #include "puzzles/library.h"
 #include "puzzles/save_file.h"
@@ -40,8 +41,9 @@ void end_on_signal(int signal) {
 // clears what an interrupted save left in each folder held. False when
 // another copy runs.
 bool lock_game_folders() {
+    const std::string target = save_target();
     std::vector<std::string> folders = {"."};
-    if (const std::string saved_in = save_folder(); saved_in != ".") folders.push_back(saved_in);
+    if (const std::string saved_in = atomic_write::folder_of(target); saved_in != ".") folders.push_back(saved_in);
     for (const std::string& folder : folders) {
         const std::string name = folder == "." ? "acest folder" : "folderul " + folder;
         const FolderLock lock = lock_folder(folder);
@@ -55,7 +57,7 @@ bool lock_game_folders() {
                              console::error_text(lock.error) + "); jocul continua");
             continue;
         }
-        remove_interrupted_saves(folder);
+        remove_interrupted_saves(folder, target);
     }
     return true;
 }

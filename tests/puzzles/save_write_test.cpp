@@ -22,6 +22,7 @@ using namespace puzzles_test;
 namespace fs = std::filesystem;
 
 const std::string old_save = "0\n1 0 0 0 0 0 0 0 0 0 1\n0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0\n";
+const std::string refused = "1\n5 3 4\n";  // a board cut short: the reader refuses it
 
 class SaveWrite : public InTempDir {
 protected:
@@ -185,7 +186,6 @@ TEST_F(SaveWrite, TheNewFileKeepsTheModeOfTheOldOneReadableByItsOwner) {
 // it opened: the file never carries, even for a moment, a permission the
 // file it replaces does not have.
 TEST_F(SaveWrite, TheTemporaryFileIsNeverMoreOpenThanTheFileItReplaces) {
-    const std::string refused = "1\n5 3 4\n";
     atomic_write::FileOps real = atomic_write::system_file_ops();
     std::vector<mode_t> created;
     atomic_write::FileOps ops;
@@ -278,7 +278,6 @@ TEST_F(SaveWrite, PlantedLinksAtTheTemporaryNameAreNeverWrittenThrough) {
 TEST_F(SaveWrite, ARefusedStoredFileIsKeptAsBadBeforeItIsReplaced) {
     scriere_salvare(true);
     const std::string saved = read_file("salvare.in");
-    const std::string refused = "1\n5 3 4\n";  // a board cut short
     for (const char* older : {"", "an older refused file\n"}) {
         SCOPED_TRACE(older);
         if (*older != '\0') write_file("salvare.in.bad", older);
@@ -297,7 +296,6 @@ TEST_F(SaveWrite, ARefusedStoredFileIsKeptAsBadBeforeItIsReplaced) {
 // purpose) is never replaced by the next refused copy: the save stops, and
 // both files stay as they were.
 TEST_F(SaveWrite, AReadOnlyOlderCopyIsNotReplaced) {
-    const std::string refused = "1\n5 3 4\n";
     write_file("salvare.in", refused);
     write_file("salvare.in.bad", "an older refused file\n");
     ASSERT_EQ(chmod("salvare.in.bad", 0444), 0);
@@ -320,7 +318,6 @@ nlink_t links_of(const char* path) {
 // in the game's folder, even through the player's own link, and "kept"
 // only when this save kept one.
 TEST_F(SaveWrite, TheRefusedCopyIsMadeOnlyBesideSalvareInAndSaidOnlyWhenMade) {
-    const std::string refused = "1\n5 3 4\n";
     fs::create_directory("synced");
     write_file("synced/game", refused);
     fs::remove("salvare.in");
@@ -359,7 +356,6 @@ bool read_refused(const char* path, int flags) {
 // through a second name, made only once the new content is ready; a save
 // that fails after it takes that name away again.
 TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
-    const std::string refused = "1\n5 3 4\n";
     atomic_write::FileOps real = atomic_write::system_file_ops();
     for (bool rename_fails : {true, false}) {
         SCOPED_TRACE(rename_fails ? "the rename fails" : "the save succeeds");
@@ -397,7 +393,6 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
 // is replaced: a crash between the two must not lose the refused board. A
 // second name (for a file root alone can read) as much as a copy.
 TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
-    const std::string refused = "1\n5 3 4\n";
     atomic_write::FileOps real = atomic_write::system_file_ops();
     for (bool readable : {true, false}) {
         SCOPED_TRACE(readable ? "a copy" : "a second name");
