@@ -110,14 +110,15 @@ TEST(ScreenShapes, PlayKeepsTheLinesWholeAndLeavesNothingBehind) {
         std::string first;
         const Picture toured = board_screen(screen, {}, [&](Session& s) {
             tour(s, (g.dax + g.dix) / 2, (g.day + g.diy) / 2, [&](Session& at_step) {
-                at_step.check([&, step = ++steps] {
+                at_step.check([&, shown = &at_step, step = ++steps] {
                     for (const std::size_t k : lines) {
-                        const int x = static_cast<int>(k) % s.width(), y = static_cast<int>(k) / s.width();
-                        if (s.pixel(x, y) == fresh_grid.pixels[k]) continue;
+                        const int x = static_cast<int>(k) % shown->width();
+                        const int y = static_cast<int>(k) / shown->width();
+                        if (shown->pixel(x, y) == fresh_grid.pixels[k]) continue;
                         if (damaged++ == 0) {
                             char where[96];
                             std::snprintf(where, sizeof where, "step %d: (%d, %d) is %06X, want %06X", step,
-                                          x, y, s.pixel(x, y), fresh_grid.pixels[k]);
+                                          x, y, shown->pixel(x, y), fresh_grid.pixels[k]);
                             first = where;
                         }
                     }

@@ -156,16 +156,20 @@ private:
 // The name the entry leaves when it runs in a child process with the real
 // console: `input` on its standard input, and of the locale variables
 // (LC_ALL, LC_CTYPE, LANG, LOCPATH) only those of `env` set.
-std::string name_typed_in(const std::vector<std::pair<const char*, std::string>>& env, const std::string& input) {
+std::string name_typed_in(const std::vector<std::pair<const char*, std::string>>& env,
+                          const std::string& input) {
+    // The whole input waits in the pipe, its end included, before the child starts.
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return "no pipe";
+    const bool written =
+        ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    ::close(in[1]);
     const pid_t pid = ::fork();
     if (pid == 0) {
         for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) ::unsetenv(name);
         for (const auto& [name, value] : env) ::setenv(name, value.c_str(), 1);
         ::dup2(in[0], 0);
         ::dup2(::open("/dev/null", O_WRONLY), 1);
-        ::close(in[1]);
         ::close(out[0]);
         reset_game_state();
         citire_nume();
@@ -174,8 +178,10 @@ std::string name_typed_in(const std::vector<std::pair<const char*, std::string>>
     }
     ::close(in[0]);
     ::close(out[1]);
-    const bool written = ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
-    ::close(in[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        return "no child";
+    }
     std::string name;
     char bytes[128];
     for (ssize_t got; (got = ::read(out[0], bytes, sizeof bytes)) > 0;) name.append(bytes, got);
