@@ -1,4 +1,5 @@
-// The board screen's first drawing pass and the drawing of one cell's digit.
+// The board screen's first drawing pass, the drawing of one cell's digit, and
+// its text drawing, which keeps the lines whole.
 #pragma once
 
 #include "shell/state.h"
@@ -13,6 +14,13 @@ inline constexpr int32 block_colour = 6669164;          // 0x65C36C: r 108, g 19
 // cleared window, fills the layout's geometry and leaves poly on cell (5, 5).
 // Returns the board's side d, which the cursor needs for the edge cells.
 int32 draw_board();
+
+// outtextxy for the board screen. On some screen shapes a text's box
+// reaches onto a line or the border (a digit box taller than its cell's
+// inside, "Înapoi" on the border's last row); the parts of the lines inside
+// the box are drawn again right after it, so the board stays whole. Where
+// the box touches no line, nothing more is drawn.
+void board_text(int32 x, int32 y, const char* text);
 
 void set_digit_style();
 // layout.x, layout.y = the digit origin of cell (layout.i, layout.j),

@@ -9,9 +9,13 @@ BoardGeometry board_geometry(int32 maxx, int32 maxy, int32 back_width, int32 bac
     g.diy = g.day + back_height;
     g.dsx = (maxx - 2 * g.day + maxy + 20) / 2;
     g.dsy = maxy - g.day + 10;
-    g.d = 2 * g.day - maxy - 20;
+    g.d = board_side(maxy, g.day);
     g.l = (g.d + 10) / 9;
     return g;
+}
+
+int32 board_side(int32 maxy, int32 day) {
+    return 2 * day - maxy - 20;
 }
 
 TextOrigin digit_origin(int32 dsx, int32 dsy, int32 l, int32 two_width, int32 two_height,

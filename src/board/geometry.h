@@ -16,6 +16,9 @@ struct BoardGeometry {
 // in its button style. Every division truncates, after the products before it.
 BoardGeometry board_geometry(int32 maxx, int32 maxy, int32 back_width, int32 back_height);
 
+// The board's side d, from the back button's top row (the border's last).
+int32 board_side(int32 maxy, int32 day);
+
 struct TextOrigin {
     int32 x, y;
 };

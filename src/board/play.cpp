@@ -50,7 +50,8 @@ void erase_digit(int32 d) {
 
 int32 play_pass(int32 d) {
     if (kbhit() == 0) {
-        const TextButton back{back_label, layout.dax, layout.day, layout.dix, layout.diy, back_size};
+        const TextButton back{back_label, layout.dax, layout.day, layout.dix,
+                              layout.diy, back_size, board_text};
         return button_pass({&back, 1}, true) == 1 ? 2 : -1;
     }
     player.ch = static_cast<char>(getch());

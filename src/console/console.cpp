@@ -1,6 +1,6 @@
 // The game's console: standard input bytes, output text, clearing.
 // Clearing is an ANSI sequence, never a command; the locale says whether
-// the terminal types UTF-8.
+// the terminal's bytes are read as UTF-8.
 #include "console/console.h"
 
 #include <cerrno>
@@ -26,11 +26,16 @@ void write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
+// The character set of the C and POSIX locales: plain ASCII. setlocale falls
+// back to them when the environment names no locale, or one the system does
+// not have (ro_RO.UTF-8 on a fresh system).
+constexpr const char* c_locale_set = "ANSI_X3.4-1968";
+
 // The character set of the locale the environment names, as
 // setlocale(LC_CTYPE, "") would set it, without changing the process's own.
 std::string locale_character_set() {
     const locale_t chosen = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (chosen == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";  // what "C" has
+    if (chosen == static_cast<locale_t>(0)) return c_locale_set;
     std::string set = nl_langinfo_l(CODESET, chosen);
     freelocale(chosen);
     return set;
@@ -80,7 +85,8 @@ void write_error(std::string_view line) {
 
 bool utf8_text() {
     const std::string set = hooks().character_set ? hooks().character_set() : locale_character_set();
-    return strcasecmp(set.c_str(), "UTF-8") == 0 || strcasecmp(set.c_str(), "UTF8") == 0;
+    return strcasecmp(set.c_str(), "UTF-8") == 0 || strcasecmp(set.c_str(), "UTF8") == 0 ||
+           set == c_locale_set;
 }
 
 Hooks set_hooks(Hooks replacement) {

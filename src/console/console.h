@@ -20,8 +20,10 @@ void write(std::string_view text);
 void clear();
 // Writes a whole line to standard error and flushes it.
 void write_error(std::string_view line);
-// Whether the terminal sends its text as UTF-8: the character set of the
-// player's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8.
+// Whether the terminal's bytes are read as UTF-8: where the player's locale
+// (LC_ALL, LC_CTYPE, LANG) is a UTF-8 one, and in the C/POSIX locale too,
+// since terminals send UTF-8 whatever the locale says. Only a real 8-bit
+// locale (ISO-8859-2, say) has its bytes taken as they come.
 bool utf8_text();
 
 // Test seam: replaces standard input, output, standard error, the clear and

@@ -12,7 +12,11 @@ bool holds(const TextButton& b, int32 x, int32 y) {
 }
 
 void draw_label(const TextButton& b) {
-    outtextxy(b.left, b.top, b.label);
+    if (b.draw != nullptr) {
+        b.draw(b.left, b.top, b.label);
+    } else {
+        outtextxy(b.left, b.top, b.label);
+    }
 }
 
 // The hover loop: green while the pointer stays in the box. True when a left

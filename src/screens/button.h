@@ -11,6 +11,10 @@ struct TextButton {
     int32 left, top;       // where the label is drawn
     int32 right, bottom;   // closed hit box: left <= x <= right, top <= y <= bottom
     int32 size;            // SANS_SERIF_FONT size of the label
+    // Draws the label: outtextxy when null. The board screen's back button
+    // stands on the border's last row, which its box may cover; the board
+    // draws it with its own text drawing, which keeps the border whole.
+    void (*draw)(int32 x, int32 y, const char* text) = nullptr;
 };
 
 // A button whose box is its label's extent in SANS_SERIF_FONT `size`

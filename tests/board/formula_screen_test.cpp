@@ -1,7 +1,7 @@
 // The board screen at one screen pixel per logical pixel, on a square and a
 // very wide screen, pixel for pixel against a picture painted straight from
-// the screen's formulas: each line its pixels, each quad its rectangle, each
-// text its whole box (background first, then the glyphs), in the game's order.
+// the screen's formulas: each quad its rectangle, each text its whole box
+// (background first, then the glyphs), and the lines and border over all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,12 +87,9 @@ Layout layout_of(int maxx, int maxy) {
     return g;
 }
 
-// The board screen as the play loop first waits: "Înapoi", the lines, the
-// border, the digits of `cells` (given ones yellow), the cursor's green
-// quad on the empty centre cell.
-Expected board_screen(int maxx, int maxy, const Layout& g, const int32 (&cells)[11][11]) {
-    Expected e(maxx, maxy);
-    e.text(g.dax, g.day, 6, back, rgb(YELLOW), rgb(BLACK));
+// The lines and the border, on top of whatever lies under them: the board
+// screen keeps them whole on every shape.
+void lines(Expected& e, const Layout& g) {
     const auto bands = [&](std::initializer_list<int> ks, std::uint32_t colour) {
         for (int r = 0; r <= 6; ++r)
             for (int k : ks) {
@@ -106,6 +103,14 @@ Expected board_screen(int maxx, int maxy, const Layout& g, const int32 (&cells)[
     e.rectangle(g.dsx - 10, g.dsy + g.d, g.dsx + g.d + 10, g.dsy + g.d + 10, block);
     e.rectangle(g.dsx - 10, g.dsy, g.dsx, g.dsy + g.d, block);
     e.rectangle(g.dsx + g.d, g.dsy, g.dsx + g.d + 10, g.dsy + g.d, block);
+}
+
+// The board screen as the play loop first waits: "Înapoi", the digits of
+// `cells` (given ones yellow), the cursor's green quad on the empty centre
+// cell, and the lines and border over them.
+Expected board_screen(int maxx, int maxy, const Layout& g, const int32 (&cells)[11][11]) {
+    Expected e(maxx, maxy);
+    e.text(g.dax, g.day, 6, back, rgb(YELLOW), rgb(BLACK));
     const int w2 = gfx::embedded_text().width(SANS_SERIF_FONT, 5, "2");
     const int h2 = gfx::embedded_text().height(SANS_SERIF_FONT, 5);
     for (int j = 1; j <= 9; ++j)
@@ -116,6 +121,7 @@ Expected board_screen(int maxx, int maxy, const Layout& g, const int32 (&cells)[
                    digit, rgb(YELLOW), rgb(BLACK));
         }
     e.rectangle(g.dsx + 4 * g.l + 4, g.dsy + 4 * g.l + 4, g.dsx + 5 * g.l - 4, g.dsy + 5 * g.l - 4, rgb(GREEN));
+    lines(e, g);
     return e;
 }
 
@@ -124,7 +130,7 @@ TEST(FormulaScreen, BoardIsExactlyWhatTheFormulasPaint) {
         int maxx, maxy;
     };
     // A square screen, where "Înapoi" stands on the border's last row, and a
-    // very wide one, whose cells are smaller than a digit's box.
+    // very wide one, whose digit boxes start on the line above them.
     for (const Case c : {Case{1024, 1024}, Case{2560, 800}}) {
         SCOPED_TRACE(testing::Message() << c.maxx << "x" << c.maxy);
         reset_game_state();
@@ -142,9 +148,10 @@ TEST(FormulaScreen, BoardIsExactlyWhatTheFormulasPaint) {
             };
         };
         s.check(matches("as first drawn"));
-        // The pointer on "Înapoi": its box green on black, over whatever it covers.
+        // The pointer on "Înapoi": its box green on black, under the border.
         s.move(g.dax + g.back_w / 2, g.day + g.back_h / 2).check([&] {
             e.text(g.dax, g.day, 6, back, rgb(GREEN), rgb(BLACK));
+            lines(e, g);
             matches("with the pointer on the back button")();
         });
         s.move(1, 1).key(27);

@@ -1,5 +1,5 @@
-// The real console: input bytes, flushed output, no clear into files, the
-// clear a terminal gets, and the locale's character set.
+// The real console: input bytes, flushed output, no clear into files, and
+// the clear a terminal gets. (The locales: the name entry's tests.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "console/console.h"
-#include "support/scoped_env.h"
 
 namespace {
 
@@ -83,17 +82,6 @@ TEST(Console, ClearOnATerminalKeepsTheScrollBack) {
     // Cursor home and erase the screen; no ESC [3J, which would wipe what
     // the player had above.
     EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0), "\x1b[H\x1b[2J");
-}
-
-TEST(Console, UsesUtf8WhereTheLocaleSaysSo) {
-    const struct {
-        const char* locale;
-        bool utf8;
-    } cases[] = {{"C.UTF-8", true}, {"C", false}, {"POSIX", false}};
-    for (const auto& c : cases) {
-        xtest::ScopedEnv all("LC_ALL", c.locale);
-        EXPECT_EQ(console::utf8_text(), c.utf8) << c.locale;
-    }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
-// The console name entry: the editing codes, the limits, terminal keys, and
-// the letters of a UTF-8 terminal.
+// The console name entry: the editing codes, the limits, terminal keys, the
+// letters of a UTF-8 terminal, and the locales that read them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,6 +121,102 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char ch : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// A folder holding one locale of our own, ro_RO in ISO-8859-2, built with
+// localedef (from Debian's locales) for LOCPATH to name, and removed when
+// the tests end.
+class LocaleFolder {
+public:
+    LocaleFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "talvenorix-locales-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        made_ = pattern;
+        const std::string command =
+            "localedef -i ro_RO -f ISO-8859-2 '" + made_ + "/ro_RO.ISO-8859-2' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        // 1: built, with warnings.
+        if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) <= 1 &&
+            std::filesystem::exists(made_ + "/ro_RO.ISO-8859-2/LC_CTYPE")) {
+            path = made_;
+        }
+    }
+    ~LocaleFolder() {
+        std::error_code ignored;
+        if (!made_.empty()) std::filesystem::remove_all(made_, ignored);
+    }
+    LocaleFolder(const LocaleFolder&) = delete;
+    LocaleFolder& operator=(const LocaleFolder&) = delete;
+
+    std::string path;  // "" when the locale could not be built
+
+private:
+    std::string made_;
+};
+
+// The name the entry leaves when it runs in a child process with the real
+// console: `input` on its standard input, and of the locale variables
+// (LC_ALL, LC_CTYPE, LANG, LOCPATH) only those of `env` set.
+std::string name_typed_in(const std::vector<std::pair<const char*, std::string>>& env,
+                          const std::string& input) {
+    // The whole input waits in the pipe, its end included, before the child starts.
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return "no pipe";
+    const bool written =
+        ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    ::close(in[1]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) ::unsetenv(name);
+        for (const auto& [name, value] : env) ::setenv(name, value.c_str(), 1);
+        ::dup2(in[0], 0);
+        ::dup2(::open("/dev/null", O_WRONLY), 1);
+        ::close(out[0]);
+        reset_game_state();
+        citire_nume();
+        const bool sent = ::write(out[1], player.sir, std::strlen(player.sir)) >= 0;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        return "no child";
+    }
+    std::string name;
+    char bytes[128];
+    for (ssize_t got; (got = ::read(out[0], bytes, sizeof bytes)) > 0;) name.append(bytes, got);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the entry failed";
+    return name;
+}
+
+TEST(NameEntryLocale, TheCLocaleReadsUtf8AndOnlyAn8BitOneTakesBytesAsTheyCome) {
+    static const LocaleFolder folder;
+    const std::string& locales = folder.path;
+    ASSERT_FALSE(locales.empty()) << "localedef could not build ro_RO.ISO-8859-2 (Debian package locales)";
+    // "Ștefan Țăran" as a terminal sends it, whatever the locale.
+    const std::string typed = "\xC8\x98tefan \xC8\x9A\xC4\x83ran\n";
+    const std::string decoded = "\xAAtefan \xDE\xE3ran!";  // in Windows-1250
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> env;
+        std::string name;
+    } cases[] = {
+        {"no locale variable", {}, decoded},
+        {"LANG=C", {{"LANG", "C"}}, decoded},
+        {"LC_ALL=POSIX over LANG=C.UTF-8", {{"LC_ALL", "POSIX"}, {"LANG", "C.UTF-8"}}, decoded},
+        // setlocale falls back to C, as on a fresh system.
+        {"LANG=ro_RO.UTF-8, not installed", {{"LANG", "ro_RO.UTF-8"}, {"LOCPATH", locales}}, decoded},
+        {"LANG=C.UTF-8", {{"LANG", "C.UTF-8"}}, decoded},
+        // Bytes as they come, and 128-255 stand for no letter the game knows.
+        {"LANG=ro_RO.ISO-8859-2", {{"LANG", "ro_RO.ISO-8859-2"}, {"LOCPATH", locales}}, "tefan ran!"},
+        {"LC_CTYPE=ro_RO.ISO-8859-2 over LANG=C.UTF-8",
+         {{"LC_CTYPE", "ro_RO.ISO-8859-2"}, {"LANG", "C.UTF-8"}, {"LOCPATH", locales}}, "tefan ran!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(name_typed_in(c.env, typed), c.name) << c.what;
+}
 
 TEST(NameEntryConsole, PromptsFirstAndClearsAfterTheLastByte) {
     reset_game_state();
