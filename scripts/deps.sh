@@ -23,13 +23,15 @@ package_packages=(librsvg2-bin dpkg-dev)
 # game without a session bus must not start), the sanitizer and fuzzing
 # compiler, the package's inspectors, useradd/userdel for the throw-away
 # accounts of the shared-folder and install tests, and python3 for the
-# stand-in terminal of the menu entry test.
+# stand-in terminal of the menu entry test; locales builds the 8-bit locale
+# of the name-entry test.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
   libxtst-dev libxss-dev xvfb xdotool x11-utils python3 dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
+  locales
 )
 
 case "${1:-test}" in
