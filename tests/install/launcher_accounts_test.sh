@@ -1,5 +1,5 @@
 #!/bin/sh
-# The launcher among other accounts: which data folders it takes (the player's own, reached through links of the player's own), and that links another account plants at the names of its copies never make it write through them. Two throw-away accounts, a player and another one, so it runs as root.
+# The launcher among other accounts: which data folders it takes (the player's own, reached through links of the player's own or root's), and that links another account plants at the names of its copies never make it write through them. Two throw-away accounts, a player and another one, so it runs as root.
 # Usage: launcher_accounts_test.sh CMAKE BUILD_DIR BINDIR LIBEXECDIR DATADIR
 set -eu
 
@@ -87,6 +87,16 @@ mkdir -- "$tmp/sync"
 chown "$player":nogroup "$tmp/sync" && chmod 2775 "$tmp/sync"
 as "$player" ln -s -- "$tmp/sync" "$home/sync-xdg/talvenorix"
 
+# others-link: the data folder is the other account's link, in a folder
+# everyone writes, to a folder of the player's own.
+mkdir -m 1777 -- "$tmp/pub2"
+as "$player" mkdir -- "$home/linked"
+as "$other" ln -s -- "$home/linked" "$tmp/pub2/talvenorix"
+# roots-link: the same link made by root, whose links are the system's.
+mkdir -m 1777 -- "$tmp/pub3"
+as "$player" mkdir -- "$home/root-linked"
+ln -s -- "$home/root-linked" "$tmp/pub3/talvenorix"
+
 # --- Running the launcher ------------------------------------------------------------------
 # launch NAME WHO XDG PLANTER TARGET: runs the launcher as WHO (root or the
 # player) with XDG_DATA_HOME=XDG. When PLANTER is not "-", that account first
@@ -157,11 +167,14 @@ done <<TABLE
 root-into-player|root|$home/.local/share|$player|$tmp/root-secret|refused folderul $home/.local/share/talvenorix apartine utilizatorului $player
 root-through-link|root|$tmp/pub/share|-|-|refused trece prin $tmp/pub/share, legatura unui alt utilizator
 others-folder|player|$tmp/other-share|-|-|refused apartine utilizatorului $other
+others-link|player|$tmp/pub2|-|-|refused folderul $tmp/pub2/talvenorix este legatura unui alt utilizator
+roots-link|player|$tmp/pub3|-|-|plays $home/root-linked
 planted-links|player|$home/xdg|$other|$home/victim.txt|plays $home/xdg/talvenorix
 own-link-to-shared|player|$home/sync-xdg|$other|$home/victim.txt|plays $tmp/sync
 TABLE
 check "root writes nothing into the player's folder" test "$(find "$home/.local/share/talvenorix" -user root)" = ""
 check "nothing lands in a folder root was led to by another account's link" test "$(file_list "$tmp/root-data")" = ""
 check "nothing lands in the other account's folder" test "$(file_list "$tmp/other-share/talvenorix")" = ""
+check "nothing lands where the other account's link points" test "$(file_list "$home/linked")" = ""
 
 finish "launcher accounts test"
