@@ -170,6 +170,29 @@ check "the game does not start without its library" absent "$log"
 check "a broken copy leaves no file behind" \
     test "$(file_list "$home/.local/share/talvenorix")" = "mediu.in usor.in "
 
+# A file of the player's that takes a library file's name while the launcher
+# copies it (a stand-in cp makes it once the copy is written) is not replaced.
+mkdir -- "$tmp/racing bin"
+cat >"$tmp/racing bin/cp" <<'EOF'
+#!/bin/sh
+/bin/cp "$@" || exit
+for dest in "$@"; do :; done
+name=${dest##*/}
+name=${name#.}
+case $dest in */*) name=${dest%/*}/${name%.*} ;; *) name=${name%.*} ;; esac
+[ -e "$name" ] || printf 'written meanwhile\n' >"$name"
+EOF
+chmod +x "$tmp/racing bin/cp"
+home="$tmp/home five"
+PATH="$tmp/racing bin:$PATH" run_launcher "$home" - "$moved/$bindir/talvenorix" ||
+    fail "the launcher fails when a file takes a copy's name"
+data=$home/.local/share/talvenorix
+for file in $library_files; do
+    check "the player's $file, made during the copy, is kept" test "$(cat -- "$data/$file")" = "written meanwhile"
+done
+check "a copy that lost its name leaves no file behind" \
+    test "$(file_list "$data")" = "greu.in greuv.in mediu.in mediuv.in usor.in usorv.in "
+
 # --- A home install beside the player's data -----------------------------------
 # Installed into ~/.local, the shipped library goes to share/games/talvenorix
 # and never into share/talvenorix, the player's own folder, where their
