@@ -14,9 +14,11 @@ play_packages=(
   libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev libxrandr-dev fonts-dejavu-core
   libqqwing-dev
 )
-# The package adds its PNG icons (rendered from the SVG) and its dependencies
-# read from the shared libraries (dpkg-shlibdeps).
-package_packages=(librsvg2-bin dpkg-dev)
+# The package adds its PNG icons (rendered from the SVG), its dependencies
+# read from the shared libraries (dpkg-shlibdeps), and file, which CPack's
+# Debian generator runs on every file (Priority standard: a minimal system
+# or a container has none).
+package_packages=(librsvg2-bin dpkg-dev file)
 # Testing adds the test and benchmark libraries, the X servers and tools the
 # window tests drive (Xorg's dummy driver gives them two monitors, xrandr
 # sizes them, openbox moves the window between them; dbus-launch, which a
@@ -52,7 +54,9 @@ for package in "${packages[@]}"; do
 done
 ((${#missing[@]} == 0)) && exit 0
 
-install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+# The line names DEBIAN_FRONTEND itself, so that the one printed for root
+# installs without the dialogs some packages open (keyboard-configuration).
+install_line="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
 if ((EUID == 0)); then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
@@ -61,17 +65,18 @@ if ((EUID == 0)); then
   exit 0
 fi
 
+echo "These Debian packages are missing: ${missing[*]}" >&2
 # With a terminal to ask a password on, sudo decides who may install: the
 # sudo group, a line of the user's own in sudoers, or no one. Without one,
-# sudo is used only where it needs no password.
+# sudo is used only where it needs no password. Nothing is said to be
+# installing until sudo has let it.
 if command -v sudo >/dev/null 2>&1 && { [[ -t 0 ]] || sudo -n true 2>/dev/null; }; then
-  echo "Installing with sudo: ${missing[*]}"
-  if sudo env DEBIAN_FRONTEND=noninteractive sh -c "$install_line"; then
+  echo "Asking sudo to install them." >&2
+  if sudo sh -c "$install_line"; then
+    echo "Installed with sudo: ${missing[*]}" >&2
     exit 0
   fi
-  echo "sudo could not install them." >&2
-else
-  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "sudo did not install them." >&2
 fi
 echo "Install them as root, then run this again:" >&2
 echo "  su -c '$install_line'" >&2

@@ -5,6 +5,16 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# A release is its changelog entry first: the package's changelog, metainfo
+# and manual pages take their version and date from the latest entry, which
+# must be VERSION's.
+version="$(head -n 1 "$root/VERSION")"
+entry="$(sed -n '1s/^talvenorix (\([^)]*\)).*/\1/p' "$root/dist/changelog")"
+if [[ "$entry" != "$version" ]]; then
+  echo "scripts/package.sh: VERSION is $version, but the latest entry of dist/changelog is ${entry:-none};" \
+    "write the entry of $version at the top of dist/changelog first (README: Making a release)" >&2
+  exit 1
+fi
 source "$root/scripts/as_user.sh"
 bash "$root/scripts/deps.sh" package >&2 || exit 1
 continue_as_user "$root/scripts/package.sh" "$@"

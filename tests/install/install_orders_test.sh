@@ -83,22 +83,6 @@ check "each install's menu entry starts its own launcher" sh -c '
     sh "$root_prefix" "$home/.local" "$bindir" "$datadir"
 check "the player's install is the player's" test "$(find "$home/.local" ! -user "$player" | head -n 5)" = ""
 
-# A data folder that is a link: followed when it is the player's own, never
-# when another account made it (here root, in a folder both may write).
-launcher=$home/.local/$bindir/talvenorix
-mkdir -m 1777 -- "$tmp/own" "$tmp/foreign" "$tmp/own target" "$tmp/foreign target"
-as_player ln -s -- "$tmp/own target" "$tmp/own/talvenorix"
-as_player sh -c 'XDG_DATA_HOME=$1 "$2" </dev/null >/dev/null 2>&1' sh "$tmp/own" "$launcher" || true
-check "a data folder linked by the player gets the library" test -f "$tmp/own target/usor.in"
-ln -s -- "$tmp/foreign target" "$tmp/foreign/talvenorix"
-if as_player sh -c 'XDG_DATA_HOME=$1 "$2" </dev/null 2>"$3"' \
-    sh "$tmp/foreign" "$launcher" "$home/foreign.err"; then
-    fail "the launcher follows a data folder that another account linked"
-fi
-check "another account's link is refused with a message" \
-    grep -q "^talvenorix: folderul .* este legatura unui alt utilizator" "$home/foreign.err"
-check "nothing is written where another account's link points" test "$(file_list "$tmp/foreign target")" = ""
-
 # Removing a source install: install once more with the same prefix (which
 # lists its files anew in install_manifest.txt), then remove what it lists.
 as_player sh -c '"$1" --install "$2" --prefix "$3" >/dev/null && xargs -d "\n" rm -f -- <"$2/install_manifest.txt"' \

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs Talvenorix into a temporary prefix and checks what lands there, runs the launcher with a stand-in game, then installs into a player's home over their own files and removes that install again.
-# Usage: install_test.sh CMAKE BUILD_DIR LIBRARY_DIR BINDIR LIBEXECDIR DATADIR
+# Usage: install_test.sh CMAKE BUILD_DIR LIBRARY_DIR BINDIR LIBEXECDIR DATADIR VERSION
 set -eu
 
-cmake=$1 build=$2 library=$3 bindir=$4 libexecdir=$5 datadir=$6
+cmake=$1 build=$2 library=$3 bindir=$4 libexecdir=$5 datadir=$6 version=$7
 . "$(dirname -- "$0")/lib.sh"
 
 for dir in "$bindir" "$libexecdir" "$datadir"; do
@@ -91,13 +91,36 @@ holds_library() { # holds_library DIR FILE...: those files of DIR are the moved 
     for file in "$@"; do same "$moved_share/$file" "$dir/$file" || return 1; done
 }
 
+# The launcher's own arguments: the usage and the version, exit 0, and any
+# other argument refused with the usage, exit 2; none starts the game or
+# makes a folder.
+while IFS='|' read -r args code out; do
+    home="$tmp/home args"
+    eval "set -- $args"
+    status=0
+    run_launcher "$home" - "$moved/$bindir/talvenorix" "$@" >"$tmp/launcher.out" || status=$?
+    check "talvenorix $args ends with exit code $code (was $status)" test "$status" -eq "$code"
+    case $out in
+        err:*) check "talvenorix $args prints the usage on stderr" grep -q "^${out#err:}" "$tmp/launcher.err" ;;
+        *) check "talvenorix $args prints $out" grep -q "^$out" "$tmp/launcher.out" ;;
+    esac
+    check "talvenorix $args does not start the game" absent "$log"
+    check "talvenorix $args makes no data folder" absent "$home"
+done <<TABLE
+--help|0|usage: talvenorix \[--from-menu | --help | --version\]$
+--version|0|talvenorix $version$
+--bogus|2|err:usage: talvenorix
+one "two words"|2|err:usage: talvenorix
+--from-menu extra|2|err:usage: talvenorix
+TABLE
+
 # First run of a new player, no XDG_DATA_HOME: the folder and its parents are
-# made, the library copied, the arguments passed on.
+# made, the library copied; the game reads no arguments and is given none.
 home="$tmp/home one"
 data=$home/.local/share/talvenorix
-check "the launcher runs for a new player" run_launcher "$home" - "$moved/$bindir/talvenorix" one "two words"
+check "the launcher runs for a new player" run_launcher "$home" - "$moved/$bindir/talvenorix"
 check "the game starts in ~/.local/share/talvenorix" started_in "$data"
-check "the arguments reach the game" test "$(sed -n '2,$p' "$log" 2>/dev/null | tr '\n' '|')" = "one|two words|"
+check "the game is given no arguments" test "$(wc -l <"$log")" -eq 1
 check "a new player gets the moved prefix's library" holds_library "$data" $library_files
 check "the new player's folder holds just the library" \
     test "$(file_list "$data")" = "greu.in greuv.in mediu.in mediuv.in usor.in usorv.in "
@@ -146,6 +169,29 @@ check "an unreadable library file is reported" grep -q "^talvenorix: .*/greu.in 
 check "the game does not start without its library" absent "$log"
 check "a broken copy leaves no file behind" \
     test "$(file_list "$home/.local/share/talvenorix")" = "mediu.in usor.in "
+
+# A file of the player's that takes a library file's name while the launcher
+# copies it (a stand-in cp makes it once the copy is written) is not replaced.
+mkdir -- "$tmp/racing bin"
+cat >"$tmp/racing bin/cp" <<'EOF'
+#!/bin/sh
+/bin/cp "$@" || exit
+for dest in "$@"; do :; done
+name=${dest##*/}
+name=${name#.}
+case $dest in */*) name=${dest%/*}/${name%.*} ;; *) name=${name%.*} ;; esac
+[ -e "$name" ] || printf 'written meanwhile\n' >"$name"
+EOF
+chmod +x "$tmp/racing bin/cp"
+home="$tmp/home five"
+PATH="$tmp/racing bin:$PATH" run_launcher "$home" - "$moved/$bindir/talvenorix" ||
+    fail "the launcher fails when a file takes a copy's name"
+data=$home/.local/share/talvenorix
+for file in $library_files; do
+    check "the player's $file, made during the copy, is kept" test "$(cat -- "$data/$file")" = "written meanwhile"
+done
+check "a copy that lost its name leaves no file behind" \
+    test "$(file_list "$data")" = "greu.in greuv.in mediu.in mediuv.in usor.in usorv.in "
 
 # --- A home install beside the player's data -----------------------------------
 # Installed into ~/.local, the shipped library goes to share/games/talvenorix

@@ -1,5 +1,5 @@
 # Sourced by the install tests: the shared checks, an install into a
-# prefix, a private Xvfb and the menu entry's command.
+# prefix, a private Xvfb, the menu entry's command and throw-away accounts.
 . "$(dirname -- "$0")/../support/checks.sh"
 . "$(dirname -- "$0")/../support/xvfb.sh"
 
@@ -27,3 +27,15 @@ start_xvfb() {
 # escapes undone; what is left is quoted as the shell's double quotes are, so
 # eval "set -- $(menu_exec_line FILE)" gives its words.
 menu_exec_line() { sed -n 's/^Exec=//p' "$1" | sed 's/\\\\/\\/g; s/%%/%/g'; }
+
+# make_account NAME HOME: a throw-away account of the group nogroup, its home
+# not made. useradd fails for a moment while another holds the account files,
+# so it is tried a few times.
+make_account() {
+    tries=0
+    until useradd --no-create-home --home-dir "$2" --shell /bin/sh --no-user-group --gid nogroup "$1" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -le 50 ] || return 1
+        sleep 0.1
+    done
+}

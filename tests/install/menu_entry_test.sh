@@ -191,13 +191,32 @@ check "in the player's own terminal the message is shown" shows own "usor.in, gr
 check "in the player's own terminal nothing asks for Enter" \
     sh -c '! grep -qF -- "$1" "$2"' sh "$hold_line" "$tmp/own.screen"
 
-# --- No terminal at all: the launcher says so rather than run without one ------------
-mkdir -- "$tmp/no terminal"
-eval "set -- $(menu_exec_line "$desktop")"
-open_menu none "$broken" env PATH="$tmp/no terminal" "$@"
-closed "$terminal" || die "without a terminal the launcher did not end"
-check "without a terminal the launcher fails" test "$status" -eq 1
-check "without a terminal the launcher says so" grep -q "^talvenorix: nu exista niciun terminal" "$tmp/none.out"
+# --- No terminal at all: the launcher says so where a menu start is seen ------------
+# A notification where a daemon takes one, else xmessage, else zenity: each
+# case puts stand-ins of some of them (with their exit codes) alone on PATH,
+# and lists the ones that must run, in order, the last one showing it.
+while IFS='|' read -r tools run; do
+    bin="$tmp/no terminal $tools"
+    mkdir -- "$bin"
+    for tool in $tools; do
+        printf '#!/bin/sh\nprintf "%%s\\n" "${0##*/}" "$@" >>"$SHOWN"\nexit %s\n' "${tool#*=}" >"$bin/${tool%=*}"
+        chmod +x "$bin/${tool%=*}"
+    done
+    : >"$tmp/shown"
+    eval "set -- $(menu_exec_line "$desktop")"
+    open_menu none "$broken" env PATH="$bin" SHOWN="$tmp/shown" "$@"
+    closed "$terminal" || die "without a terminal the launcher did not end ($tools)"
+    check "without a terminal the launcher fails ($tools)" test "$status" -eq 1
+    check "without a terminal the launcher says so on stderr ($tools)" \
+        grep -q "^talvenorix: nu exista niciun terminal" "$tmp/none.out"
+    check "without a terminal, $run run in turn ($tools)" \
+        test "$(grep -x -e notify-send -e xmessage -e zenity "$tmp/shown" | tr '\n' ' ')" = "$run "
+    check "without a terminal, the message is shown ($tools)" grep -q "nu exista niciun terminal" "$tmp/shown"
+done <<TABLE
+notify-send=0 xmessage=0 zenity=0|notify-send
+notify-send=1 xmessage=0 zenity=0|notify-send xmessage
+zenity=0|zenity
+TABLE
 
 # --- A game that ends by a signal, from the menu ------------------------------------
 # The quit signals (the terminal closing, Ctrl+C, a logout) close the terminal;

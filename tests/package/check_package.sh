@@ -45,6 +45,8 @@ for library in libc6 libstdc++6 libsdl2-2.0-0 libfreetype6 libx11-6 libxi6 libqq
     check "Depends names $library" sh -c 'printf "%s\n" "$1" | tr "," "\n" | grep -q "^ *$2\( \|$\)"' sh "$depends" "$library"
 done
 check "Depends holds versions from the shared libraries" sh -c 'printf "%s" "$1" | grep -q "(>= "' sh "$depends"
+check "Recommends x-terminal-emulator, the menu entry's terminal" \
+    sh -c 'dpkg-deb -f "$1" Recommends | tr "," "\n" | grep -q "\(^\|| *\)x-terminal-emulator *$"' sh "$deb"
 check "Depends names no development package" sh -c '! printf "%s" "$1" | grep -q -- "-dev"' sh "$depends"
 # The control part is listed first, so that a package that cannot be read
 # fails here instead of showing no scripts.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks the licence and the version that an installed tree of the game states: the machine-readable copyright (our files GPL-3+, the embedded fonts under their own licence), the metainfo's project_license, and one version in the changelog, the metainfo and the manual pages.
+# Checks the licence and the version that an installed tree of the game states: the machine-readable copyright (our files GPL-3+, the embedded fonts under their own licence), the metainfo's project_license, and one version and date in the changelog, the metainfo and the manual pages.
 # Usage: check_release.sh TREE VERSION   (TREE holds usr/share/... as the package does)
 set -eu
 
@@ -45,9 +45,17 @@ case $changelog in
 esac
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
     fail "the metainfo's release is not version $version: $(grep '<release ' "$metainfo" || true)"
+# ... and one date, the changelog entry's, in the metainfo and the manual pages.
+signature=$(gzip -dc "$share/doc/talvenorix/changelog.gz" | sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' | head -n 1)
+date=$(date -u -d "$signature" +%F 2>/dev/null) || date=
+[ -n "$date" ] || fail "the changelog's latest entry has no date line"
+grep -q "<release version=\"[^\"]*\" date=\"$date\"/>" "$metainfo" ||
+    fail "the metainfo's release is not dated $date, the changelog's: $(grep '<release ' "$metainfo" || true)"
 for page in talvenorix talvenorix-puzzles; do
     gzip -dc "$share/man/man6/$page.6.gz" | grep -q "^\.TH .* \"Talvenorix $version\" " ||
         fail "$page(6) does not name version $version"
+    gzip -dc "$share/man/man6/$page.6.gz" | grep -q "^\.TH [^ ]* 6 $date " ||
+        fail "$page(6) is not dated $date, the changelog's"
 done
 
 if [ "$failures" -gt 0 ]; then

@@ -58,6 +58,8 @@ $doc/copyright#1s|^Format: .*|Format: none|#machine-readable
 $doc/copyright#/^Files: src\/graphics\/fonts.S/,/^$/s/^License: .*/License: GPL-3+/#embedded fonts
 $doc/changelog.gz#1s|([^)]*)|(0.1)|#changelog's latest entry
 usr/share/man/man6/talvenorix.6.gz#s|"Talvenorix [^"]*"|"Talvenorix 0.1"|#talvenorix(6)
+usr/share/man/man6/talvenorix-puzzles.6.gz#s|^\(\.TH [^ ]* 6\) [^ ]*|\1 2020-01-01|#talvenorix-puzzles(6) is not dated
+$meta#s|date="[^"]*"|date="2020-01-01"|#not dated
 TABLE
 
 # The check against a VERSION that nothing else names: a bump half done.

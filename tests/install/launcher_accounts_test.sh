@@ -1,0 +1,180 @@
+#!/bin/sh
+# The launcher among other accounts: which data folders it takes (the player's own, reached through links of the player's own or root's), and that links another account plants at the names of its copies never make it write through them. Two throw-away accounts, a player and another one, so it runs as root.
+# Usage: launcher_accounts_test.sh CMAKE BUILD_DIR BINDIR LIBEXECDIR DATADIR
+set -eu
+
+cmake=$1 build=$2 bindir=$3 libexecdir=$4 datadir=$5
+. "$(dirname -- "$0")/lib.sh"
+
+if [ "$(id -u)" -ne 0 ]; then
+    if set_in "${TALVENORIX_REQUIRE_ROOT-}" || set_in "${CI-}"; then
+        die "not root: the launcher was not tried among other accounts"
+    fi
+    echo "SKIP: not root, the launcher was not tried among other accounts" \
+        "(run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
+    exit 77
+fi
+command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
+    die "useradd or runuser not found: no throw-away account can be made"
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-accounts.XXXXXX")
+chmod 755 "$tmp"
+player=tvxl-player-$$
+other=tvxl-other-$$
+made=
+runner=
+cleanup() {
+    if [ -n "$runner" ] && kill -0 "$runner" 2>/dev/null; then
+        kill "$runner" 2>/dev/null || true
+    fi
+    for account in $made; do userdel "$account" 2>/dev/null || true; done
+    rm -rf -- "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+
+# Both accounts have the group nogroup, so a folder of that group with write
+# for the group is one they share, as a synced folder is.
+for account in "$player" "$other"; do
+    make_account "$account" "$tmp/$account" || die "cannot make the account $account"
+    made="$made $account"
+done
+as() { user=$1; shift; runuser -u "$user" -- "$@"; }
+
+prefix=$tmp/prefix
+install_into "$cmake" "$build" "$prefix" "$tmp/install.log" || die "cmake --install failed"
+chmod -R a+rX "$prefix"
+launcher=$prefix/$bindir/talvenorix
+share=$prefix/$datadir/games/talvenorix
+# A stand-in game that records the folder it was started in.
+mkdir -m 1777 -- "$tmp/logs"
+cat >"$prefix/$libexecdir/talvenorix/talvenorix" <<'EOF'
+#!/bin/sh
+pwd >"$TALVENORIX_TEST_LOG"
+EOF
+
+# --- The folders of the cases ----------------------------------------------------------
+home=$tmp/$player
+mkdir -p -- "$home"
+chown "$player":nogroup "$home"
+# The files a planted link points at: the player's own, and one of root's
+# that only root may read.
+as "$player" sh -c 'umask 077 && printf "the player'\''s own text\n" >"$1"' sh "$home/victim.txt"
+printf 'root only\n' >"$tmp/root-secret"
+chmod 600 "$tmp/root-secret"
+cp -p -- "$home/victim.txt" "$tmp/victim.before"
+cp -p -- "$tmp/root-secret" "$tmp/root-secret.before"
+
+# root-into-player: the player's real data folder, group-writable; root's
+# XDG_DATA_HOME points at her share (su without -, sudo -E).
+as "$player" mkdir -p -- "$home/.local/share/talvenorix"
+chgrp nogroup "$home/.local/share/talvenorix" && chmod 2775 "$home/.local/share/talvenorix"
+# root-through-link: a world-writable folder where the other account's link
+# named "share" leads to a folder of root's own.
+mkdir -m 1777 -- "$tmp/pub"
+mkdir -- "$tmp/root-data"
+as "$other" ln -s -- "$tmp/root-data" "$tmp/pub/share"
+# others-folder: the other account's data folder, open to all.
+mkdir -p -m 0777 -- "$tmp/other-share/talvenorix"
+chown "$other" "$tmp/other-share/talvenorix"
+# own-folder: the player's own data folder, writable by the group.
+as "$player" mkdir -p -- "$home/xdg/talvenorix"
+chgrp nogroup "$home/xdg/talvenorix" && chmod 2775 "$home/xdg/talvenorix"
+# own-link: the player's data folder is her link into a synced folder of
+# hers that the group writes too.
+as "$player" mkdir -p -- "$home/sync-xdg"
+mkdir -- "$tmp/sync"
+chown "$player":nogroup "$tmp/sync" && chmod 2775 "$tmp/sync"
+as "$player" ln -s -- "$tmp/sync" "$home/sync-xdg/talvenorix"
+
+# others-link: the data folder is the other account's link, in a folder
+# everyone writes, to a folder of the player's own.
+mkdir -m 1777 -- "$tmp/pub2"
+as "$player" mkdir -- "$home/linked"
+as "$other" ln -s -- "$home/linked" "$tmp/pub2/talvenorix"
+# roots-link: the same link made by root, whose links are the system's.
+mkdir -m 1777 -- "$tmp/pub3"
+as "$player" mkdir -- "$home/root-linked"
+ln -s -- "$home/root-linked" "$tmp/pub3/talvenorix"
+
+# --- Running the launcher ------------------------------------------------------------------
+# launch NAME WHO XDG PLANTER TARGET: runs the launcher as WHO (root or the
+# player) with XDG_DATA_HOME=XDG. When PLANTER is not "-", that account first
+# plants links to TARGET at the names the launcher would copy through if they
+# followed from its process number: the shell that waits prints its $$ and
+# then becomes the launcher.
+launch() {
+    name=$1 who=$2 xdg=$3 planter=$4 target=$5
+    rm -f -- "$tmp/pid" "$tmp/go"
+    mkfifo -m 644 "$tmp/go"
+    set -- env -i HOME="$home" PATH="$PATH" XDG_DATA_HOME="$xdg" TALVENORIX_TEST_LOG="$tmp/logs/$name" \
+        sh -c 'echo $$ >"$1" && read -r _ <"$2" && exec "$3"' sh "$tmp/logs/$name.pid" "$tmp/go" "$launcher"
+    [ "$who" = root ] || set -- runuser -u "$player" -- "$@"
+    "$@" </dev/null >"$tmp/$name.out" 2>"$tmp/$name.err" &
+    runner=$!
+    tries=0
+    until [ -s "$tmp/logs/$name.pid" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 300 ] || die "$name: the launcher's shell did not start"
+        sleep 0.05
+    done
+    pid=$(cat -- "$tmp/logs/$name.pid")
+    if [ "$planter" != - ]; then
+        for file in $library_files; do
+            as "$planter" ln -s -- "$target" "$xdg/talvenorix/.$file.$pid"
+        done
+    fi
+    echo go >"$tmp/go"
+    status=0
+    wait "$runner" || status=$?
+    runner=
+}
+
+# Each case: its name, who runs the launcher, XDG_DATA_HOME, the account that
+# plants links ("-" for none) and where they point, and what must happen:
+# "refused WORDS" (exit 1, one line saying WORDS, nothing written, no game)
+# or "plays FOLDER" (the game starts there with the six shipped files).
+while IFS='|' read -r name who xdg planter target expect; do
+    [ -n "$name" ] || continue
+    launch "$name" "$who" "$xdg" "$planter" "$target"
+    log=$tmp/logs/$name
+    case $expect in
+        refused\ *)
+            words=${expect#refused }
+            check "$name: the launcher refuses (exit 1, was $status)" test "$status" -eq 1
+            check "$name: the game does not start" absent "$log"
+            check "$name: one line says why: $words" test "$(wc -l <"$tmp/$name.err")" -eq 1
+            check "$name: the line is talvenorix's, plain ASCII, and says $words" \
+                sh -c 'LC_ALL=C grep -q "^talvenorix: [ -~]*$2" "$1"' sh "$tmp/$name.err" "$words"
+            ;;
+        plays\ *)
+            folder=${expect#plays }
+            check "$name: the launcher runs the game (exit 0, was $status)" test "$status" -eq 0
+            check "$name: the game starts in $folder" test "$(cat -- "$log" 2>/dev/null)" = "$folder"
+            for file in $library_files; do
+                check "$name: $file is the shipped one" same "$share/$file" "$folder/$file"
+            done
+            check "$name: the copies are the player's" test "$(find "$folder" -name '*.in' ! -user "$player")" = ""
+            ;;
+    esac
+    if ! same "$tmp/victim.before" "$home/victim.txt" || ! same "$tmp/root-secret.before" "$tmp/root-secret"; then
+        fail "$name: a file was written through a planted link"
+        cp -p -- "$tmp/victim.before" "$home/victim.txt"
+        cp -p -- "$tmp/root-secret.before" "$tmp/root-secret"
+    fi
+    [ ! -s "$tmp/$name.err" ] || sed "s/^/  $name: /" "$tmp/$name.err"
+done <<TABLE
+root-into-player|root|$home/.local/share|$player|$tmp/root-secret|refused folderul $home/.local/share/talvenorix apartine utilizatorului $player
+root-through-link|root|$tmp/pub/share|-|-|refused trece prin $tmp/pub/share, legatura unui alt utilizator
+others-folder|player|$tmp/other-share|-|-|refused apartine utilizatorului $other
+others-link|player|$tmp/pub2|-|-|refused folderul $tmp/pub2/talvenorix este legatura unui alt utilizator
+roots-link|player|$tmp/pub3|-|-|plays $home/root-linked
+planted-links|player|$home/xdg|$other|$home/victim.txt|plays $home/xdg/talvenorix
+own-link-to-shared|player|$home/sync-xdg|$other|$home/victim.txt|plays $tmp/sync
+TABLE
+check "root writes nothing into the player's folder" test "$(find "$home/.local/share/talvenorix" -user root)" = ""
+check "nothing lands in a folder root was led to by another account's link" test "$(file_list "$tmp/root-data")" = ""
+check "nothing lands in the other account's folder" test "$(file_list "$tmp/other-share/talvenorix")" = ""
+check "nothing lands where the other account's link points" test "$(file_list "$home/linked")" = ""
+
+finish "launcher accounts test"
