@@ -12,6 +12,7 @@
 namespace save_format {
 
 constexpr const char* file_name = "salvare.in";
+constexpr const char* kept_name = "salvare.in.bad";  // a refused file, kept beside it
 constexpr std::size_t max_text = 8192;  // 361 numbers of at most 12 characters, and line ends
 
 // The board part of a save file, rows and columns 1-9 in use.

@@ -69,7 +69,9 @@ atomic_write::FileOps failing_at(int fail_at, int& calls) {
         return true;
     };
     atomic_write::FileOps ops;
-    ops.open = [=](const char* path, int flags, mode_t mode) { return fails() ? -1 : real.open(path, flags, mode); };
+    ops.open = [=](int dir, const char* path, int flags, mode_t mode) {
+        return fails() ? -1 : real.open(dir, path, flags, mode);
+    };
     ops.write = [=](int fd, const void* data, std::size_t size) {
         return fails() ? ssize_t{-1} : real.write(fd, data, size);
     };
@@ -78,7 +80,9 @@ atomic_write::FileOps failing_at(int fail_at, int& calls) {
         int result = real.close(fd);  // the descriptor is gone either way
         return fails() ? -1 : result;
     };
-    ops.rename = [=](const char* from, const char* to) { return fails() ? -1 : real.rename(from, to); };
+    ops.rename = [=](int from_dir, const char* from, int to_dir, const char* to) {
+        return fails() ? -1 : real.rename(from_dir, from, to_dir, to);
+    };
     ops.fchmod = [=](int fd, mode_t mode) { return fails() ? -1 : real.fchmod(fd, mode); };
     return ops;
 }
@@ -189,8 +193,8 @@ TEST_F(SaveWrite, TheTemporaryFileIsNeverMoreOpenThanTheFileItReplaces) {
     atomic_write::FileOps real = atomic_write::system_file_ops();
     std::vector<mode_t> created;
     atomic_write::FileOps ops;
-    ops.open = [&](const char* path, int flags, mode_t mode) {
-        const int fd = real.open(path, flags, mode);
+    ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
+        const int fd = real.open(dir, path, flags, mode);
         struct stat info {};
         if (fd >= 0 && (flags & O_CREAT) != 0 && fstat(fd, &info) == 0) created.push_back(info.st_mode & 0777);
         return fd;
@@ -262,9 +266,9 @@ TEST_F(SaveWrite, PlantedLinksAtTheTemporaryNameAreNeverWrittenThrough) {
     atomic_write::FileOps real = atomic_write::system_file_ops();
     int planted = 0;
     atomic_write::FileOps ops;
-    ops.open = [&](const char* path, int flags, mode_t mode) {
+    ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
         if ((flags & O_CREAT) != 0 && planted++ == 0) fs::create_symlink("elsewhere", path);
-        return real.open(path, flags, mode);
+        return real.open(dir, path, flags, mode);
     };
     atomic_write::set_file_ops(ops);
     EXPECT_EQ(save(), "");
@@ -362,15 +366,15 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
         fs::remove("salvare.in.bad");
         write_file("salvare.in", refused);
         atomic_write::FileOps ops;
-        ops.open = [&](const char* path, int flags, mode_t mode) {
-            return read_refused(path, flags) ? -1 : real.open(path, flags, mode);
+        ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
+            return read_refused(path, flags) ? -1 : real.open(dir, path, flags, mode);
         };
-        ops.rename = [&](const char* from, const char* to) {
+        ops.rename = [&](int from_dir, const char* from, int to_dir, const char* to) {
             if (rename_fails && std::string(to) == "salvare.in") {
                 errno = EIO;
                 return -1;
             }
-            return real.rename(from, to);
+            return real.rename(from_dir, from, to_dir, to);
         };
         atomic_write::set_file_ops(ops);
         const std::string said = save();
@@ -401,9 +405,9 @@ TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
         std::vector<std::string> steps;
         int folder = -1;
         atomic_write::FileOps ops;
-        ops.open = [&](const char* path, int flags, mode_t mode) {
+        ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
             if (!readable && read_refused(path, flags)) return -1;
-            const int fd = real.open(path, flags, mode);
+            const int fd = real.open(dir, path, flags, mode);
             if ((flags & O_DIRECTORY) != 0 && std::string(path) == ".") folder = fd;
             return fd;
         };
@@ -411,9 +415,9 @@ TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
             if (fd == folder) steps.push_back("folder flushed");
             return real.fsync(fd);
         };
-        ops.rename = [&](const char* from, const char* to) {
+        ops.rename = [&](int from_dir, const char* from, int to_dir, const char* to) {
             steps.push_back(std::string("renamed to ") + to);
-            return real.rename(from, to);
+            return real.rename(from_dir, from, to_dir, to);
         };
         atomic_write::set_file_ops(ops);
         EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");

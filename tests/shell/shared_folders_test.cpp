@@ -222,12 +222,29 @@ const AccountCase account_cases[] = {
          EXPECT_EQ(info(home / "salvare.in.bad").uid, p.other().uid);
          expect_no_temporaries(home);
      }},
-    {"a folder that can be entered but not read: no lock, said once, and the game goes on",
+    {"a folder that can be entered but not read: its lock file is made all the same, and the game saves",
      [](const Place& p) { return p.folder("write-only-folder", &p.player(), 0333); },
+     Who::player, Play::deal_then_escape, 0, "",
+     [](const Place& p, const fs::path& folder) {
+         EXPECT_TRUE(holds_board(folder / "salvare.in"));
+         const Info lock = info(folder / ".salvare.in.lock");
+         EXPECT_EQ(lock.uid, p.player().uid);
+         EXPECT_EQ(lock.mode, 0600u);
+     }},
+    {"a game folder the player may not write, her link leading out of it: no lock there, said once, and "
+     "the game goes on",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         fs::create_directory(home / "synced");
+         Place::own(home / "synced", &p.player());
+         p.link(home / "salvare.in", "synced/game", &p.player());
+         chmod(home.c_str(), 0555);
+         return home;
+     },
      Who::player, Play::deal_then_escape, 0,
      "Talvenorix: nu se poate verifica daca jocul mai ruleaza in acest folder (nu aveti dreptul de acces "
      "la fisier); jocul continua\n",
-     [](const Place&, const fs::path& folder) { EXPECT_TRUE(holds_board(folder / "salvare.in")); }},
+     [](const Place&, const fs::path& home) { EXPECT_TRUE(holds_board(home / "synced/game")); }},
     {"stale temporaries of the player removed at the next start, and only those",
      [](const Place& p) {
          const fs::path home = p.folder("player-home", &p.player(), 0755);
