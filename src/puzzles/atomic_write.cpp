@@ -87,11 +87,14 @@ int copy_pieces(const FileOps& ops, int source, int fd, off_t size) {
 
 // Makes the rename itself durable. The new file is already in place, so a
 // failure here loses nothing that a later write would not redo.
-void sync_directory(const FileOps& ops, int dir) {
-    int fd = ops.open(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return;
-    ops.fsync(fd);
-    ops.close(fd);
+void sync_directory(const FileOps& ops, int dir) noexcept {
+    try {
+        int fd = ops.open(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd < 0) return;
+        ops.fsync(fd);
+        ops.close(fd);
+    } catch (...) {  // not even the memory for that: nothing is lost either
+    }
 }
 
 // Whether the player lets the game write the file. Root may write anything,
@@ -210,14 +213,14 @@ int take_over(const FileOps& ops, int fd, const struct stat* like, int dir) {
     if (like == nullptr && geteuid() == 0 && fstat(dir, &home) == 0 && home.st_uid != own.st_uid) {
         // Root's first save in another account's folder is that account's,
         // so that its own games may replace it later.
-        [[maybe_unused]] int ignored = ops.fchown(fd, home.st_uid, home.st_gid);
+        [[maybe_unused]] int ignored = ::fchown(fd, home.st_uid, home.st_gid);
     }
     if (like != nullptr) {
         // Only root, or a member of the group, may: otherwise the new file
         // stays the writer's, which is all a save can do.
         bool taken = like->st_uid == own.st_uid && like->st_gid == own.st_gid;
-        if (!taken && like->st_uid != own.st_uid) taken = ops.fchown(fd, like->st_uid, like->st_gid) == 0;
-        if (!taken && like->st_gid != own.st_gid) taken = ops.fchown(fd, static_cast<uid_t>(-1), like->st_gid) == 0;
+        if (!taken && like->st_uid != own.st_uid) taken = ::fchown(fd, like->st_uid, like->st_gid) == 0;
+        if (!taken && like->st_gid != own.st_gid) taken = ::fchown(fd, static_cast<uid_t>(-1), like->st_gid) == 0;
         mode = like->st_mode & 0777;
         // The old file's group bits were meant for its group: under another
         // one (the folder's, say) they would open the save to strangers.
@@ -277,7 +280,6 @@ FileOps system_file_ops() {
     };
     ops.unlink = [](int dir, const char* name) { return ::unlinkat(dir, name, 0); };
     ops.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
-    ops.fchown = [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); };
     return ops;
 }
 
@@ -290,7 +292,6 @@ FileOps set_file_ops(FileOps ops) {
     if (!ops.rename) ops.rename = system.rename;
     if (!ops.unlink) ops.unlink = system.unlink;
     if (!ops.fchmod) ops.fchmod = system.fchmod;
-    if (!ops.fchown) ops.fchown = system.fchown;
     FileOps previous = current();
     current() = ops;
     return previous;
@@ -336,8 +337,7 @@ Kept keep_copy(const Target& target, int dir, const std::string& kept, Failure& 
     const int source = ops.open(from.folder.get(), from.name.c_str(),
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
     if (source >= 0) {
-        Temporary reading(ops, dir);  // only to close it, whatever happens
-        reading.fd = source;
+        const Fd reading(source);  // closed whatever happens
         struct stat info {};
         if (fstat(source, &info) != 0 || !same_file(info, target.info)) {
             return not_kept(failure, EBUSY, from.path);  // not the file checked a moment ago

@@ -27,7 +27,6 @@ struct FileOps {
     std::function<int(int from_dir, const char* from, int to_dir, const char* to)> rename;
     std::function<int(int dir, const char* name)> unlink;
     std::function<int(int fd, mode_t mode)> fchmod;
-    std::function<int(int fd, uid_t owner, gid_t group)> fchown;
 };
 
 FileOps system_file_ops();

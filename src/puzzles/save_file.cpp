@@ -189,11 +189,18 @@ bool citire_salvare() {
         return false;
     }
     SaveContents& contents = read.contents;
+    if (contents.too_long) {
+        console::message(std::string("jocul salvat din ") + save_format::file_name + " nu a fost reluat (" +
+                         "numerele sale nu se incheie in primii " + std::to_string(save_format::max_read) +
+                         " de octeti, cat incape un joc salvat)");
+    }
     if (!contents.has_flag) return false;
     take_history(contents);
     bool took_board = false;
     if (contents.flag != 0) {
-        if (!contents.board_complete) {
+        if (contents.too_long) {
+            // said above
+        } else if (!contents.board_complete) {
             console::message(std::string("jocul salvat din ") + save_format::file_name +
                              " este incomplet si nu a fost reluat");
         } else if (read.board_problem) {
