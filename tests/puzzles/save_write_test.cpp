@@ -525,8 +525,8 @@ rlim_t address_space() {
     return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
-// What a save in a child process did: its exit code (128 + signal when it
-// was killed) and all it said.
+// What a save in a child process did: its exit code (126 when the save let
+// an exception out, 128 + signal when it was killed) and all it said.
 struct ChildSave {
     int code = -1;
     std::string said;
@@ -545,7 +545,11 @@ ChildSave save_in_child(rlim_t room, const atomic_write::FileOps& ops) {
         const rlimit memory{limit, limit};
         if (setrlimit(RLIMIT_AS, &memory) != 0) _exit(120);
         atomic_write::set_file_ops(ops);
-        _exit(scriere_salvare(true) ? 0 : 1);
+        try {
+            _exit(scriere_salvare(true) ? 0 : 1);
+        } catch (...) {
+            _exit(126);  // the save let an exception out
+        }
     }
     close(out[1]);
     ChildSave result;
