@@ -10,6 +10,7 @@
 #include "graphics/quit_signals.h"
 #include "puzzles/folder_lock.h"
 #include "puzzles/library.h"
+#include "puzzles/path_walk.h"
 #include "puzzles/save_file.h"
 #include "screens/screens.h"
 #include "shell/game.h"
@@ -64,7 +65,7 @@ bool lock_game_folders() {
         }
         if (lock.state != FolderLock::held) {
             say_unchecked(lock, game_folder ? "in acest folder" : "in folderul " + folder.shown,
-                          game_folder ? lock_file_name : folder.shown + "/" + lock_file_name);
+                          path_walk::joined(folder.shown, lock_file_name));
             continue;
         }
         remove_interrupted_saves(folder);
