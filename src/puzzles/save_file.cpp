@@ -155,7 +155,7 @@ bool write_save(bool with_board) {
     return true;
 }
 
-// Said without building anything: there is no memory to build with.
+// Said in as little memory as a line takes, or in none where even that fails.
 void say_out_of_memory() {
     static constexpr char line[] = "jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)";
     try {
