@@ -1,4 +1,5 @@
-// Writing a whole file through a unique temporary file, fsync and rename.
+// Writing a whole file through a unique temporary file, fsync and rename, all
+// relative to the descriptor of the folder the file is in.
 #include "puzzles/atomic_write.h"
 
 #include <cerrno>
@@ -18,6 +19,8 @@ namespace atomic_write {
 
 namespace {
 
+using path_walk::Fd;
+
 constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr char temporary_mark[] = ".tmp-";
 constexpr std::size_t suffix_length = 6;
@@ -25,17 +28,6 @@ constexpr std::size_t suffix_length = 6;
 FileOps& current() {
     static FileOps ops = system_file_ops();
     return ops;
-}
-
-// `name` beside `path`: a bare name stays bare.
-std::string beside(const std::string& path, const std::string& name) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
-}
-
-std::string base_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Six letters or digits no other writer is likely to pick. They do not come
@@ -66,30 +58,60 @@ int write_all(const FileOps& ops, int fd, const char* data, std::size_t size) {
     return 0;
 }
 
+// Copies the `size` bytes of `source` into `fd` through one fixed buffer,
+// whatever the size: only the parts that hold data are read and written, so
+// the holes of a sparse file stay holes and take no disk.
+int copy_pieces(const FileOps& ops, int source, int fd, off_t size) {
+    static char piece[64 * 1024];  // not on the stack, and never more
+    off_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(source, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // nothing but a hole to the end
+        if (data < 0) return errno;
+        off_t hole = ::lseek(source, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = size;
+        if (::lseek(source, data, SEEK_SET) < 0 || ::lseek(fd, data, SEEK_SET) < 0) return errno;
+        while (data < hole) {
+            const std::size_t want = static_cast<std::size_t>(std::min<off_t>(hole - data, sizeof piece));
+            const ssize_t got = ::read(source, piece, want);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return errno;
+            if (got == 0) break;  // the file got shorter: the rest reads as zeros
+            if (const int error = write_all(ops, fd, piece, static_cast<std::size_t>(got))) return error;
+            data += got;
+        }
+        at = hole;
+    }
+    return ::ftruncate(fd, size) == 0 ? 0 : errno;
+}
+
 // Makes the rename itself durable. The new file is already in place, so a
 // failure here loses nothing that a later write would not redo.
-void sync_directory(const FileOps& ops, const std::string& dir) {
-    int fd = ops.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return;
-    ops.fsync(fd);
-    ops.close(fd);
+void sync_directory(const FileOps& ops, int dir) noexcept {
+    try {
+        int fd = ops.open(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd < 0) return;
+        ops.fsync(fd);
+        ops.close(fd);
+    } catch (...) {  // not even the memory for that: nothing is lost either
+    }
 }
 
 // Whether the player lets the game write the file. Root may write anything,
 // so for root a file without any write permission counts as kept read-only
 // on purpose.
-bool may_write(const std::string& path, const struct stat& info) {
+bool may_write(int dir, const std::string& name, const struct stat& info) {
     if (geteuid() == 0) return (info.st_mode & 0222) != 0;
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    return faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // In a sticky folder (like /tmp) only the owner of a file or of the folder
 // may replace the file: found out before anything is written.
-bool may_replace_in(const std::string& path, const struct stat& info) {
+bool may_replace_in(int dir, const struct stat& info) {
     const uid_t user = geteuid();
     if (user == 0 || info.st_uid == user) return true;
     struct stat folder {};
-    if (stat(folder_of(path).c_str(), &folder) != 0) return true;  // the write finds out why
+    if (fstat(dir, &folder) != 0) return true;  // the write finds out why
     return (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == user;
 }
 
@@ -98,8 +120,8 @@ bool same_file(const struct stat& one, const struct stat& other) {
     return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
 }
 
-bool fail(Failure& failure, int error, const std::string& path) {
-    failure = {error, path};
+bool fail(Failure& failure, int error, const std::string& path, const std::string& folder = {}) {
+    failure = {error, path, folder};
     return false;
 }
 
@@ -109,57 +131,101 @@ Kept not_kept(Failure& failure, int error, const std::string& path) {
     return Kept::failed;
 }
 
-// Whether the existing file `path` (its lstat in `info`) may be replaced: a
-// regular file the user may write, in a folder where the user may replace it.
-bool may_be_replaced(const std::string& path, const struct stat& info, Failure& failure) {
+// Whether the existing file `name` in `dir` (its lstat in `info`) may be
+// replaced: a regular file the user may write, in a folder where the user
+// may replace it.
+bool may_be_replaced(int dir, const std::string& name, const std::string& path, const struct stat& info,
+                     Failure& failure) {
     if (!S_ISREG(info.st_mode)) {
         return fail(failure, S_ISDIR(info.st_mode) ? EISDIR : regular_file::not_regular, path);
     }
-    if (!may_write(path, info)) return fail(failure, EACCES, path);
-    if (!may_replace_in(path, info)) return fail(failure, EPERM, path);
+    if (!may_write(dir, name, info)) return fail(failure, EACCES, path);
+    if (!may_replace_in(dir, info)) return fail(failure, EPERM, path);
     return true;
 }
 
 // A missing file or folder while the game creates or renames its own new
-// file: the folder has gone away under the game.
-int creation_error(int error) { return error == ENOENT ? regular_file::folder_gone : error; }
+// file: the folder has gone away under the game. A new file refused: the
+// folder is one the user may not write.
+bool creation_failed(Failure& failure, int error, const Place& place) {
+    if (error == ENOENT) return fail(failure, regular_file::folder_gone, place.path);
+    if (error == EACCES) return fail(failure, regular_file::folder_denied, place.path, place.shown_in);
+    return fail(failure, error, place.path);
+}
 
-// A new file of a unique name beside `target`, never an existing one nor a
-// link someone planted there. It starts as the owner's alone when it is to
-// take over another file's mode: a descriptor opened before that keeps its
-// access, so the file must never be more open than the one it replaces.
-int create_temporary(const FileOps& ops, const std::string& target, bool replacing, std::string& name) {
+// A temporary file of the writer's: closed and removed again unless it has
+// become the file, whatever way the write ends (an exception included).
+class Temporary {
+public:
+    Temporary(const FileOps& ops, int dir) : ops_(ops), dir_(dir) {}
+    ~Temporary() {
+        try {
+            close();
+            if (!name.empty() && !kept_) ops_.unlink(dir_, name.c_str());
+        } catch (...) {  // nothing may leave a destructor
+        }
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int close() {
+        const int descriptor = fd;
+        fd = -1;
+        return descriptor < 0 ? 0 : ops_.close(descriptor);
+    }
+    void keep() { kept_ = true; }
+
+    int fd = -1;
+    std::string name;
+
+private:
+    const FileOps& ops_;
+    int dir_;
+    bool kept_ = false;
+};
+
+// A new file of a unique name beside `target` in `dir`, never an existing
+// one nor a link someone planted there. It starts as the owner's alone when
+// it is to take over another file's mode: a descriptor opened before that
+// keeps its access, so the file must never be more open than the one it
+// replaces.
+int create_temporary(const FileOps& ops, int dir, const std::string& target, bool replacing, Temporary& temp) {
     const mode_t mode = replacing ? S_IRUSR | S_IWUSR : 0644;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = beside(target, base_of(target) + temporary_mark + unique_suffix());
-        int fd = ops.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        temp.name = target + temporary_mark + unique_suffix();
+        temp.fd = ops.open(dir, temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (temp.fd >= 0) return 0;
+        const int error = errno;
+        temp.name.clear();
+        if (error != EEXIST) return error;
     }
-    return -1;  // errno is EEXIST
+    return EEXIST;
 }
 
 // The owner, group and mode the new file takes over from `like` (the file
-// it replaces), or those of a new file in `folder`; always the owner's read
+// it replaces), or those of a new file in `dir`; always the owner's read
 // and write.
-int take_over(const FileOps& ops, int fd, const struct stat* like, const std::string& folder) {
+int take_over(const FileOps& ops, int fd, const struct stat* like, int dir) {
     struct stat own {};
     if (fstat(fd, &own) != 0) return errno;
     mode_t mode = own.st_mode & 0777;
     struct stat home {};
-    if (like == nullptr && geteuid() == 0 && stat(folder.c_str(), &home) == 0 && home.st_uid != own.st_uid) {
+    if (like == nullptr && geteuid() == 0 && fstat(dir, &home) == 0 && home.st_uid != own.st_uid) {
         // Root's first save in another account's folder is that account's,
         // so that its own games may replace it later.
-        [[maybe_unused]] int ignored = fchown(fd, home.st_uid, home.st_gid);
+        [[maybe_unused]] int ignored = ::fchown(fd, home.st_uid, home.st_gid);
     }
     if (like != nullptr) {
         // Only root, or a member of the group, may: otherwise the new file
         // stays the writer's, which is all a save can do.
         bool taken = like->st_uid == own.st_uid && like->st_gid == own.st_gid;
-        if (!taken && like->st_uid != own.st_uid) taken = fchown(fd, like->st_uid, like->st_gid) == 0;
-        if (!taken) {
-            [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), like->st_gid);
-        }
+        if (!taken && like->st_uid != own.st_uid) taken = ::fchown(fd, like->st_uid, like->st_gid) == 0;
+        if (!taken && like->st_gid != own.st_gid) taken = ::fchown(fd, static_cast<uid_t>(-1), like->st_gid) == 0;
         mode = like->st_mode & 0777;
+        // The old file's group bits were meant for its group: under another
+        // one (the folder's, say) they would open the save to strangers.
+        if (fstat(fd, &own) != 0) return errno;
+        if (own.st_gid != like->st_gid) mode &= 0700;
     }
     // After fchown, which may clear bits; never the set-id bits, which a
     // save file has no use for.
@@ -167,59 +233,37 @@ int take_over(const FileOps& ops, int fd, const struct stat* like, const std::st
     return 0;
 }
 
-// Writes `data` as the new content of `target.path`.
-bool write_new(const Target& target, const char* data, std::size_t size, const struct stat* like,
-               Failure& failure, const BeforeReplace& before) {
+// What the new file is to hold: bytes in memory, or the whole of an open file.
+struct Content {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    int source = -1;
+    off_t source_size = 0;
+};
+
+// Writes `content` as the new content of `target`.
+bool write_new(const Target& target, const Content& content, const struct stat* like, Failure& failure,
+               const BeforeReplace& before) {
     const FileOps& ops = current();
-    std::string temporary;
-    int fd = create_temporary(ops, target.path, like != nullptr, temporary);
-    if (fd < 0) return fail(failure, creation_error(errno), target.path);
-
-    int error = take_over(ops, fd, like, folder_of(target.path));
-    if (error == 0) error = write_all(ops, fd, data, size);
-    if (error == 0 && ops.fsync(fd) != 0) error = errno;
-    if (ops.close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ops.unlink(temporary.c_str());
-        return fail(failure, error, target.path);
+    const int dir = target.place.folder.get();
+    Temporary temp(ops, dir);
+    if (int error = create_temporary(ops, dir, target.place.name, like != nullptr, temp)) {
+        return creation_failed(failure, error, target.place);
     }
-    if (before && !before(target, failure)) {
-        ops.unlink(temporary.c_str());
-        return false;
+    int error = take_over(ops, temp.fd, like, dir);
+    if (error == 0) {
+        error = content.source >= 0 ? copy_pieces(ops, content.source, temp.fd, content.source_size)
+                                    : write_all(ops, temp.fd, content.data, content.size);
     }
-    if (ops.rename(temporary.c_str(), target.path.c_str()) != 0) {
-        error = creation_error(errno);
-        ops.unlink(temporary.c_str());
-        return fail(failure, error, target.path);
+    if (error == 0 && ops.fsync(temp.fd) != 0) error = errno;
+    if (temp.close() != 0 && error == 0) error = errno;
+    if (error != 0) return fail(failure, error, target.place.path);
+    if (before && !before(target, failure)) return false;
+    if (ops.rename(dir, temp.name.c_str(), dir, target.place.name.c_str()) != 0) {
+        return creation_failed(failure, errno, target.place);
     }
-    sync_directory(ops, folder_of(target.path));
-    return true;
-}
-
-bool read_whole(const Target& target, std::string& content, int& error) {
-    const int fd = current().open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !same_file(info, target.info)) {
-        error = EBUSY;  // not the file checked a moment ago
-        ::close(fd);
-        return false;
-    }
-    char buffer[8192];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = errno;
-            ::close(fd);
-            return false;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    temp.keep();
+    sync_directory(ops, dir);
     return true;
 }
 
@@ -227,12 +271,14 @@ bool read_whole(const Target& target, std::string& content, int& error) {
 
 FileOps system_file_ops() {
     FileOps ops;
-    ops.open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
+    ops.open = [](int dir, const char* name, int flags, mode_t mode) { return ::openat(dir, name, flags, mode); };
     ops.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
     ops.fsync = [](int fd) { return ::fsync(fd); };
     ops.close = [](int fd) { return ::close(fd); };
-    ops.rename = [](const char* from, const char* to) { return std::rename(from, to); };
-    ops.unlink = [](const char* path) { return ::unlink(path); };
+    ops.rename = [](int from_dir, const char* from, int to_dir, const char* to) {
+        return ::renameat(from_dir, from, to_dir, to);
+    };
+    ops.unlink = [](int dir, const char* name) { return ::unlinkat(dir, name, 0); };
     ops.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
     return ops;
 }
@@ -251,113 +297,103 @@ FileOps set_file_ops(FileOps ops) {
     return previous;
 }
 
-std::string folder_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool resolve(const std::string& path, std::string& target, Failure& failure) {
-    target = path;
-    for (int hops = 0; hops <= 40; ++hops) {
-        struct stat info {};
-        if (lstat(target.c_str(), &info) != 0) {
-            if (errno == ENOENT || errno == ENOTDIR) return true;  // a new file; the write says the rest
-            return fail(failure, errno, target);
-        }
-        if (!S_ISLNK(info.st_mode)) return true;
-        if (info.st_uid != geteuid()) return fail(failure, regular_file::foreign_link, target);
-        char link[4096];
-        const ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
-        if (length < 0) return fail(failure, errno, target);
-        link[length] = '\0';
-        const std::string next(link, static_cast<std::size_t>(length));
-        target = next.front() == '/' ? next : beside(target, next);
-    }
-    return fail(failure, ELOOP, path);
-}
-
-bool check_target(const std::string& path, Target& target, Failure& failure) {
+bool check_target(Place place, Target& target, Failure& failure) {
     target = Target{};
-    if (!resolve(path, target.path, failure)) return false;
-    const std::string& file = target.path;
-    target.exists = lstat(file.c_str(), &target.info) == 0;
+    target.place = std::move(place);
+    const Place& at = target.place;
+    target.exists = fstatat(at.folder.get(), at.name.c_str(), &target.info, AT_SYMLINK_NOFOLLOW) == 0;
     if (!target.exists) {
         if (errno == ENOENT) return true;
-        return fail(failure, errno, file);
+        return fail(failure, errno, at.path);
     }
-    return may_be_replaced(file, target.info, failure);
+    return may_be_replaced(at.folder.get(), at.name, at.path, target.info, failure);
 }
 
-bool replace_file(const std::string& path, const char* data, std::size_t size, Failure& failure,
+bool replace_file(const Target& target, const char* data, std::size_t size, Failure& failure,
                   const BeforeReplace& before) {
-    Target target;
-    if (!check_target(path, target, failure)) return false;
-    return write_new(target, data, size, target.exists ? &target.info : nullptr, failure, before);
+    Content content;
+    content.data = data;
+    content.size = size;
+    return write_new(target, content, target.exists ? &target.info : nullptr, failure, before);
 }
 
-Kept keep_copy(const Target& target, const std::string& kept, Failure& failure) {
+Kept keep_copy(const Target& target, int dir, const std::string& kept, Failure& failure) {
     struct stat older {};
-    if (lstat(kept.c_str(), &older) == 0) {
+    if (fstatat(dir, kept.c_str(), &older, AT_SYMLINK_NOFOLLOW) == 0) {
         if (same_file(older, target.info)) return Kept::already;
         // An older copy is replaced only as salvare.in itself would be; a
         // link of the user's own is only a name, never followed here.
         if (S_ISLNK(older.st_mode)) {
             if (older.st_uid != geteuid()) return not_kept(failure, regular_file::foreign_link, kept);
-        } else if (!may_be_replaced(kept, older, failure)) {
+        } else if (!may_be_replaced(dir, kept, kept, older, failure)) {
             return Kept::failed;
         }
     }
-    std::string content;
-    int error = 0;
+    const FileOps& ops = current();
+    const Place& from = target.place;
     Target copy;
-    copy.path = kept;
-    if (read_whole(target, content, error)) {
-        if (!write_new(copy, content.data(), content.size(), &target.info, failure, {})) return Kept::failed;
+    copy.place = Place{Fd(fcntl(dir, F_DUPFD_CLOEXEC, 0)), kept, kept, ""};
+    if (!copy.place.folder) return not_kept(failure, errno, kept);
+    const int source = ops.open(from.folder.get(), from.name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    if (source >= 0) {
+        const Fd reading(source);  // closed whatever happens
+        struct stat info {};
+        if (fstat(source, &info) != 0 || !same_file(info, target.info)) {
+            return not_kept(failure, EBUSY, from.path);  // not the file checked a moment ago
+        }
+        Content content;
+        content.source = source;
+        content.source_size = info.st_size;
+        if (!write_new(copy, content, &target.info, failure, {})) return Kept::failed;
         return Kept::copied;
     }
-    if (error != EACCES) return not_kept(failure, error, target.path);
+    if (errno != EACCES) return not_kept(failure, errno, from.path);
     // A file the user may write but not read (mode 0200): a second name,
     // moved over the older copy in one step. The caller takes it away again
     // if the file is not replaced after all.
-    const FileOps& ops = current();
-    const std::string temporary = beside(kept, base_of(kept) + temporary_mark + unique_suffix());
-    if (link(target.path.c_str(), temporary.c_str()) != 0) return not_kept(failure, errno, target.path);
-    if (ops.rename(temporary.c_str(), kept.c_str()) != 0) {
-        const int renaming = creation_error(errno);
-        ops.unlink(temporary.c_str());
-        return not_kept(failure, renaming, kept);
+    const std::string temporary = kept + temporary_mark + unique_suffix();
+    if (linkat(from.folder.get(), from.name.c_str(), dir, temporary.c_str(), 0) != 0) {
+        return not_kept(failure, errno, from.path);
     }
-    sync_directory(ops, folder_of(kept));  // on disk before the original is replaced
+    if (ops.rename(dir, temporary.c_str(), dir, kept.c_str()) != 0) {
+        const int renaming = errno;
+        ops.unlink(dir, temporary.c_str());
+        Failure why;
+        creation_failed(why, renaming, copy.place);
+        failure = why;
+        return Kept::failed;
+    }
+    sync_directory(ops, dir);  // on disk before the original is replaced
     return Kept::linked;
 }
 
-void take_back(const Target& target, const std::string& kept) {
+void take_back(const Target& target, int dir, const std::string& kept) {
     struct stat now {}, second {};
-    if (stat(target.path.c_str(), &now) == 0 && lstat(kept.c_str(), &second) == 0 && same_file(now, second)) {
-        current().unlink(kept.c_str());
+    if (fstatat(target.place.folder.get(), target.place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        fstatat(dir, kept.c_str(), &second, AT_SYMLINK_NOFOLLOW) == 0 && same_file(now, second)) {
+        current().unlink(dir, kept.c_str());
     }
 }
 
-void remove_temporaries(const std::string& folder, const std::vector<std::string>& paths) {
-    std::vector<std::string> bases;
-    for (const std::string& path : paths) {
-        if (folder_of(path) == folder) bases.push_back(base_of(path));
+void remove_temporaries(int dir, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // nothing can be listed, so nothing is removed
+    DIR* listing = fdopendir(fd);
+    if (listing == nullptr) {
+        close(fd);
+        return;
     }
-    if (bases.empty()) return;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return;  // nothing can be listed, so nothing is removed
-    const int fd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
         auto of_name = [&](const std::string& base) { return is_temporary_of(name, base); };
-        if (std::none_of(bases.begin(), bases.end(), of_name)) continue;
+        if (std::none_of(names.begin(), names.end(), of_name)) continue;
         struct stat info {};
         if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(info.st_mode) && info.st_uid == geteuid()) unlinkat(fd, entry->d_name, 0);
     }
-    closedir(dir);
+    closedir(listing);
 }
 
 }  // namespace atomic_write

@@ -1,44 +1,110 @@
-// The lock that keeps a second copy of the game out of the same folder.
+// The lock files that keep a second copy of the game out of the same folder
+// and the same save file.
 #include "puzzles/folder_lock.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A folder this process holds locked.
+// A lock file this process holds.
 struct Held {
     dev_t device;
     ino_t inode;
 };
 
-}  // namespace
+// Whether `info` is of a lock file the game may use in a folder owned by
+// `folder_owner`.
+FolderLock::Refusal refusal_of(const struct stat& info, uid_t folder_owner) {
+    if (S_ISLNK(info.st_mode)) return FolderLock::a_link;
+    if (!S_ISREG(info.st_mode)) return FolderLock::not_a_file;
+    const uid_t user = geteuid();
+    if (info.st_uid != user && !(user == 0 && info.st_uid == folder_owner)) return FolderLock::of_another;
+    return FolderLock::none;
+}
 
-FolderLock lock_folder(const std::string& folder) {
-    // A locked folder's descriptor stays open for the whole run: closing it
+FolderLock lock_in(int dir, const char* name) {
+    // A held lock file's descriptor stays open for the whole run: closing it
     // would let go.
     static std::vector<Held> held;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {FolderLock::unavailable, errno};
+    struct stat folder {};
+    if (fstat(dir, &folder) != 0) return {FolderLock::unavailable, errno};
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openat(dir, name, flags | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) fd = openat(dir, name, flags);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat there {};
+        if (fstatat(dir, name, &there, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (const FolderLock::Refusal refusal = refusal_of(there, folder.st_uid)) {
+                return {FolderLock::refused, 0, refusal};
+            }
+        }
+        return {FolderLock::unavailable, error};
+    }
+    if (made) {
+        // Root's lock file in another account's folder is that account's, so
+        // that its own games may use it as well.
+        if (geteuid() == 0 && folder.st_uid != 0) {
+            [[maybe_unused]] int ignored = fchown(fd, folder.st_uid, folder.st_gid);
+        }
+        fchmod(fd, S_IRUSR | S_IWUSR);  // whatever the umask left
+    }
     struct stat info {};
-    ::fstat(fd, &info);
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        close(fd);
+        return {FolderLock::unavailable, error};
+    }
+    if (const FolderLock::Refusal refusal = refusal_of(info, folder.st_uid)) {
+        close(fd);
+        return {FolderLock::refused, 0, refusal};
+    }
+    // The user's own file, left open to others: no longer.
+    if ((info.st_mode & 077) != 0) fchmod(fd, S_IRUSR | S_IWUSR);
     for (const Held& known : held) {
-        // A second lock of our own on the same folder would shut us out.
+        // A second lock of our own on the same file would shut us out.
         if (known.device == info.st_dev && known.inode == info.st_ino) {
-            ::close(fd);
+            close(fd);
             return {FolderLock::held, 0};
         }
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(fd);
+        close(fd);
         return {error == EWOULDBLOCK ? FolderLock::busy : FolderLock::unavailable, error};
     }
     held.push_back({info.st_dev, info.st_ino});
     return {FolderLock::held, 0};
+}
+
+}  // namespace
+
+FolderLock lock_folder(int dir) { return lock_in(dir, lock_file_name); }
+
+FolderLock lock_file_identity(const struct stat& file) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') return {FolderLock::unavailable, no_runtime_folder};
+    const int dir = open(runtime, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return {FolderLock::unavailable, errno};
+    const std::string name = "talvenorix-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + ".lock";
+    const FolderLock lock = lock_in(dir, name.c_str());
+    close(dir);
+    return lock;
+}
+
+std::string refusal_text(FolderLock::Refusal refusal) {
+    switch (refusal) {
+    case FolderLock::of_another: return "este al altui utilizator";
+    case FolderLock::a_link: return "este o legatura simbolica, pe care jocul nu o urmeaza";
+    case FolderLock::not_a_file: return "nu este un fisier obisnuit";
+    case FolderLock::none: break;
+    }
+    return "";
 }

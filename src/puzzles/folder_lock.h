@@ -1,18 +1,43 @@
-// One copy of the game per folder: two copies saving into one "salvare.in"
-// would lose each other's boards.
+// One copy of the game per folder and per save file: two copies saving into
+// one "salvare.in" would lose each other's boards.
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 
-// How taking a folder's lock went.
+// How taking a lock went.
 struct FolderLock {
-    enum State { held, busy, unavailable };
+    enum State {
+        held,
+        busy,         // another process holds the user's own lock file: another copy runs
+        unavailable,  // no lock file could be opened or locked: `error` says why
+        refused,      // the lock file there is not one the game uses: `refusal` says why
+    };
+    enum Refusal { none, of_another, a_link, not_a_file };
     State state = held;
-    int error = 0;  // why the lock is unavailable: an errno
+    int error = 0;  // an errno, or no_runtime_folder
+    Refusal refusal = none;
 };
 
-// Takes an exclusive lock on `folder` itself (a file the game never
-// replaces), held until the process ends; a folder this process already
-// holds counts as held. `busy` when another copy holds it; `unavailable`
-// when the folder cannot be opened or its file system offers no lock.
-FolderLock lock_folder(const std::string& folder);
+// The lock file the game keeps in each folder it locks. It is never removed:
+// a lock file taken away while another copy waits on it would let two in.
+constexpr const char* lock_file_name = ".salvare.in.lock";
+// The identity lock's folder is not set (XDG_RUNTIME_DIR).
+constexpr int no_runtime_folder = -1;
+
+// Takes an exclusive lock on the lock file in the folder `dir`, held until the
+// process ends. The lock file is a regular file of the user's own (for root,
+// also one of the folder's owner), created 0600 where there is none and
+// never opened through a link: any account that can open a file can lock it,
+// so the folder itself, or a file another account made, would let anyone
+// keep the game out. A lock file this process already holds counts as held.
+FolderLock lock_folder(int dir);
+
+// The lock of the save file `file` itself, for one with more than one name
+// (hard links): the copies playing it through any of its names are one game.
+// Taken on a lock file named after the file's device and inode in the
+// user's runtime folder ($XDG_RUNTIME_DIR), which only the user may enter.
+FolderLock lock_file_identity(const struct stat& file);
+
+// Why a lock file is refused, in Romanian.
+std::string refusal_text(FolderLock::Refusal refusal);

@@ -13,10 +13,17 @@ bool is_space(int c) {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+constexpr int past_limit = EOF - 1;  // neither a byte nor the end
+
 }  // namespace
 
 int NumberReader::next_byte() {
     if (stream_ == nullptr) return EOF;
+    if (limit_ >= 0 && taken_ >= limit_) {
+        cut_ = true;
+        return past_limit;
+    }
+    ++taken_;
     errno = 0;
     int c = std::getc(stream_);
     if (c == EOF && std::ferror(stream_) && !read_error_) {
@@ -53,8 +60,13 @@ bool NumberReader::read(int32& out) {
         if (magnitude > limit) magnitude = limit;
         c = next_byte();
     }
+    if (c == past_limit) {  // the digits may go on past the limit: no number known
+        failed_ = true;
+        return false;
+    }
     if (c != EOF) {
         std::ungetc(c, stream_);
+        --taken_;
         if (c == '\n') --line_;
     }
 

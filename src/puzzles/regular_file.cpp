@@ -11,9 +11,9 @@
 
 namespace regular_file {
 
-std::FILE* open_for_reading(const std::string& path, int& error, bool follow) {
-    // O_NONBLOCK: opening a FIFO that no one writes to returns at once.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
+namespace {
+
+std::FILE* open_checked(int fd, int& error) {
     if (fd < 0) {
         error = errno;
         return nullptr;
@@ -41,10 +41,27 @@ std::FILE* open_for_reading(const std::string& path, int& error, bool follow) {
     return file;
 }
 
-std::string problem(int error) {
+}  // namespace
+
+std::FILE* open_for_reading(const std::string& path, int& error, bool follow) {
+    // O_NONBLOCK: opening a FIFO that no one writes to returns at once.
+    return open_checked(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (follow ? 0 : O_NOFOLLOW)),
+                        error);
+}
+
+std::FILE* open_for_reading_at(int dir, const std::string& name, int& error) {
+    return open_checked(::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW), error);
+}
+
+std::string problem(int error, const std::string& folder) {
+    const std::string named = folder.empty() ? "acest folder" : "folderul " + folder;
     if (error == not_regular) return "nu este un fisier obisnuit";
     if (error == foreign_link) return "este legatura unui alt utilizator, pe care jocul nu o urmeaza";
     if (error == folder_gone) return "folderul sau nu mai exista";
+    if (error == foreign_folder_link) {
+        return named + " de pe drum este legatura unui alt utilizator, pe care jocul nu o urmeaza";
+    }
+    if (error == folder_denied) return "nu aveti dreptul de a scrie in " + named;
     return console::error_text(error);
 }
 

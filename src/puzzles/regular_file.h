@@ -10,16 +10,22 @@ namespace regular_file {
 
 // Problems of the game's own beside the errno values: a path that exists but
 // is not a regular file; a link of another account, which the game does not
-// follow; a folder that has gone away under the game.
+// follow, at the file or at a folder on its way; a folder that has gone away
+// under the game; a folder the user may not write a new file into.
 constexpr int not_regular = -1;
 constexpr int foreign_link = -2;
 constexpr int folder_gone = -3;
+constexpr int foreign_folder_link = -4;
+constexpr int folder_denied = -5;
 
 // The open stream, or nullptr with `error` set to the errno or not_regular.
 // With `follow` false a link at `path` is not followed (ELOOP).
 std::FILE* open_for_reading(const std::string& path, int& error, bool follow = true);
+// The same for the file `name` in the folder `dir`, never through a link.
+std::FILE* open_for_reading_at(int dir, const std::string& name, int& error);
 
-// What went wrong, in Romanian: error_text of the errno, or one of the above.
-std::string problem(int error);
+// What went wrong, in Romanian: error_text of the errno, or one of the above;
+// `folder` is the folder a folder's problem is about ("" for this one).
+std::string problem(int error, const std::string& folder = {});
 
 }  // namespace regular_file

@@ -4,12 +4,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <new>
 #include <string>
+
+#include <unistd.h>
 
 #include "console/console_message.h"
 #include "puzzles/atomic_write.h"
 #include "puzzles/regular_file.h"
 #include "puzzles/save_format.h"
+#include "puzzles/save_place.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ using save_format::SaveContents;
 struct Read {
     bool opened = false;
     int error = 0;  // why it could not be opened
+    std::string error_folder;  // the folder that problem is about
     SaveContents contents;
     std::optional<std::string> board_problem;  // of a complete board part
 
@@ -34,13 +39,14 @@ Read& read_file() {
     static Read read;  // the board records are 1.3 kB: kept off the stack
     read = Read{};
     // Only the player's own links are followed, as the writer follows them.
-    std::string target;
-    atomic_write::Failure failure;
-    if (!atomic_write::resolve(save_format::file_name, target, failure)) {
+    path_walk::Place place;
+    path_walk::Failure failure;
+    if (!save_place::reach(place, failure)) {
         read.error = failure.error;
+        read.error_folder = failure.folder;
         return read;
     }
-    std::FILE* salvare = regular_file::open_for_reading(target, read.error, false);
+    std::FILE* salvare = regular_file::open_for_reading_at(place.folder.get(), place.name, read.error);
     if (salvare == nullptr) return read;
     read.opened = true;
     SaveContents& c = read.contents;
@@ -76,10 +82,10 @@ void take_board(const save_format::StoredBoard& stored) {
 }
 
 std::string failed(const atomic_write::Failure& failure) {
-    return failure.path + " (" + regular_file::problem(failure.error) + ")";
+    return failure.path + " (" + regular_file::problem(failure.error, failure.folder) + ")";
 }
 
-constexpr char kept_name[] = "salvare.in.bad";
+using save_format::kept_name;
 
 // Whether the stored file is one the reader refuses (edited, damaged): it
 // is kept under another name before the game's own content replaces it,
@@ -89,42 +95,88 @@ bool must_keep() {
     if (read.accepted()) return false;
     // Nothing to keep: no file, or one the write refuses in its turn.
     return read.opened || !(read.error == ENOENT || read.error == regular_file::not_regular ||
-                            read.error == EISDIR || read.error == regular_file::foreign_link);
+                            read.error == EISDIR || read.error == regular_file::foreign_link ||
+                            read.error == regular_file::foreign_folder_link);
 }
 
-}  // namespace
+// The file the save replaces, checked: false (with `failure`) when it may not be.
+bool save_target(atomic_write::Target& target, atomic_write::Failure& failure) {
+    path_walk::Place place;
+    if (!save_place::reach(place, failure)) {
+        // A folder missing on the way, for a file that is to be made in it.
+        if (failure.error == ENOENT) failure.error = regular_file::folder_gone;
+        return false;
+    }
+    return atomic_write::check_target(std::move(place), target, failure);
+}
 
-bool scriere_salvare(bool with_board) {
+bool write_save(bool with_board) {
     static char text[save_format::max_text];
     std::size_t size = save_format::format_save(text, with_board);
     using atomic_write::Kept;
     const bool keep = must_keep();
+    atomic_write::Failure failure;
+    atomic_write::Target target;
+    if (!save_target(target, failure)) {
+        console::message("jocul nu a putut fi salvat in " + failed(failure));
+        return false;
+    }
+    const path_walk::Fd game = save_place::game_folder();
     Kept kept = Kept::already;
-    atomic_write::Target replaced;
     // The copy is made once the new content is on disk and the file has
     // passed every check, so a save that fails before never touches it.
-    auto keep_first = [&](const atomic_write::Target& target, atomic_write::Failure& failure) {
+    auto keep_first = [&](const atomic_write::Target& replaced, atomic_write::Failure& why) {
         if (!keep) return true;
-        replaced = target;
-        kept = atomic_write::keep_copy(target, kept_name, failure);
+        kept = atomic_write::keep_copy(replaced, game.get(), kept_name, why);
         return kept != Kept::failed;
     };
-    atomic_write::Failure failure;
-    if (!atomic_write::replace_file(save_format::file_name, text, size, failure, keep_first)) {
+    if (!atomic_write::replace_file(target, text, size, failure, keep_first)) {
         if (kept == Kept::failed) {
             console::message("jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: " +
                              failed(failure));
             return false;
         }
         // A second name made for the copy must not outlive a failed save.
-        if (kept == Kept::linked) atomic_write::take_back(replaced, kept_name);
+        if (kept == Kept::linked) atomic_write::take_back(target, game.get(), kept_name);
         console::message("jocul nu a putut fi salvat in " + failed(failure));
         return false;
     }
     if (kept == Kept::copied || kept == Kept::linked) {
         console::message(std::string("jocul salvat refuzat a fost pastrat in ") + kept_name);
     }
+    // A rename gives only this name the new content: a hard link elsewhere
+    // (another folder's salvare.in, say) still names the old file. The
+    // refused copy, when it is one of those names, is meant to.
+    const nlink_t known = keep && kept == Kept::already ? 2 : 1;
+    if (target.exists && target.info.st_nlink > known) {
+        console::message(target.place.path + " avea si alte nume (legaturi fizice); acestea pastreaza " +
+                         "continutul de dinainte de salvare");
+    }
     return true;
+}
+
+// Said in as little memory as a line takes, or in none where even that fails.
+void say_out_of_memory() {
+    static constexpr char line[] = "jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)";
+    try {
+        console::message(line);
+    } catch (const std::bad_alloc&) {
+        static constexpr char whole[] = "Talvenorix: jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)\n";
+        [[maybe_unused]] ssize_t ignored = ::write(2, whole, sizeof whole - 1);
+    }
+}
+
+}  // namespace
+
+bool scriere_salvare(bool with_board) {
+    // Memory that runs out while a save is under way fails that save, with its
+    // line, and leaves the old file: the game ends its own way, never aborted.
+    try {
+        return write_save(with_board);
+    } catch (const std::bad_alloc&) {
+        say_out_of_memory();
+        return false;
+    }
 }
 
 bool citire_salvare() {
@@ -132,16 +184,23 @@ bool citire_salvare() {
     if (!read.opened) {
         if (read.error != ENOENT) {
             console::message(std::string("jocul salvat nu a fost reluat: ") + save_format::file_name +
-                             " nu poate fi citit (" + regular_file::problem(read.error) + ")");
+                             " nu poate fi citit (" + regular_file::problem(read.error, read.error_folder) + ")");
         }
         return false;
     }
     SaveContents& contents = read.contents;
+    if (contents.too_long) {
+        console::message(std::string("jocul salvat din ") + save_format::file_name + " nu a fost reluat (" +
+                         "numerele sale nu se incheie in primii " + std::to_string(save_format::max_read) +
+                         " de octeti, cat incape un joc salvat)");
+    }
     if (!contents.has_flag) return false;
     take_history(contents);
     bool took_board = false;
     if (contents.flag != 0) {
-        if (!contents.board_complete) {
+        if (contents.too_long) {
+            // said above
+        } else if (!contents.board_complete) {
             console::message(std::string("jocul salvat din ") + save_format::file_name +
                              " este incomplet si nu a fost reluat");
         } else if (read.board_problem) {
@@ -164,17 +223,7 @@ void read_stored_history() {
         take_history(read.contents);
     } else if (read.error != ENOENT) {
         console::message(std::string(save_format::file_name) + " nu poate fi citit (" +
-                         regular_file::problem(read.error) + ")");
+                         regular_file::problem(read.error, read.error_folder) + ")");
     }
 }
 
-std::string save_target() {
-    std::string target;
-    atomic_write::Failure failure;
-    if (!atomic_write::resolve(save_format::file_name, target, failure)) return save_format::file_name;
-    return target;
-}
-
-void remove_interrupted_saves(const std::string& folder, const std::string& target) {
-    atomic_write::remove_temporaries(folder, {save_format::file_name, kept_name, target});
-}

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "shell/state.h"
 
@@ -15,9 +18,23 @@ bool citire_salvare();
 // Brings the stored history (only) into memory; used at start-up.
 void read_stored_history();
 
-// The file a save really writes: "salvare.in", or where the player's own
-// link at it leads.
-std::string save_target();
-// Removes from `folder` (the game's "." or that of `target`, save_target(),
-// locked by this run) the temporary files an interrupted save left there.
-void remove_interrupted_saves(const std::string& folder, const std::string& target);
+// The folders a run locks, each once: the game's own and, when it is
+// another one, the folder the walk to the save file reached.
+struct SaveFolder {
+    int fd = -1;                     // held open for the whole run
+    std::string shown;               // how the player knows it; "" for the game's folder
+    std::vector<std::string> names;  // the files whose temporaries an interrupted save may have left
+};
+struct SavePlace {
+    std::vector<SaveFolder> folders;  // the game's folder first
+    bool several_names = false;       // the save file has more than one name (hard links)
+    struct stat file {};              // then: the save file
+    std::string path;                 // how the player knows the save file
+};
+// Reaches the save file once for the whole run (see path_walk): every later
+// read and save of this run in this working directory goes to the folder
+// reached now, whatever is swapped on the way meanwhile.
+const SavePlace& hold_save_place();
+// Removes from `folder` (locked by this run) the temporary files an
+// interrupted save left there.
+void remove_interrupted_saves(const SaveFolder& folder);

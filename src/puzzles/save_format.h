@@ -12,7 +12,13 @@
 namespace save_format {
 
 constexpr const char* file_name = "salvare.in";
+constexpr const char* kept_name = "salvare.in.bad";  // a refused file, kept beside it
 constexpr std::size_t max_text = 8192;  // 361 numbers of at most 12 characters, and line ends
+// What the reader reads of a file at most: a save holds 361 numbers, which
+// the game writes in under max_text bytes; spaced out by hand however one
+// likes, they still fit eight times over. A file whose numbers go on past
+// this is not a save, and nothing further of it is read.
+constexpr long max_read = 8 * static_cast<long>(max_text);
 
 // The board part of a save file, rows and columns 1-9 in use.
 struct StoredBoard {
@@ -27,11 +33,13 @@ struct SaveContents {
     bool board_complete = false;
     StoredBoard board{};
     bool history_complete = false;  // all 33 history numbers were there
+    bool too_long = false;          // the numbers went on past max_read bytes
     History history{};
 };
 
 // Reads a save file front to back as the game reads it: the first number,
-// the 327 board numbers when it is not 0, then the 33 history numbers.
+// the 327 board numbers when it is not 0, then the 33 history numbers; never
+// past max_read bytes.
 void read_save(std::FILE* stream, SaveContents& contents);
 
 // The history as the last 33 numbers of a file whose board part is cut, when

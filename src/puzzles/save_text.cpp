@@ -83,6 +83,22 @@ void repair_level(int32 flags[10], int32& counter) {
     }
 }
 
+void read_numbers(NumberReader& in, SaveContents& contents) {
+    contents.has_flag = in.read(contents.flag);
+    if (!contents.has_flag) return;
+    if (contents.flag != 0) {
+        StoredBoard& b = contents.board;
+        contents.board_complete = read_rows(in, b.M) && read_rows(in, b.copie) &&
+                                  read_rows(in, b.V) && read_rows(in, b.colors) &&
+                                  in.read(b.nr) && in.read(b.timp) && in.read(b.t);
+        if (!contents.board_complete) return;
+    }
+    History& h = contents.history;
+    contents.history_complete = read_history_line(in, h.u, h.vu) &&
+                                read_history_line(in, h.m, h.vm) &&
+                                read_history_line(in, h.g, h.vg);
+}
+
 }  // namespace
 
 std::size_t format_save(char (&buffer)[max_text], bool with_board) {
@@ -108,20 +124,9 @@ std::size_t format_save(char (&buffer)[max_text], bool with_board) {
 }
 
 void read_save(std::FILE* stream, SaveContents& contents) {
-    NumberReader in(stream);
-    contents.has_flag = in.read(contents.flag);
-    if (!contents.has_flag) return;
-    if (contents.flag != 0) {
-        StoredBoard& b = contents.board;
-        contents.board_complete = read_rows(in, b.M) && read_rows(in, b.copie) &&
-                                  read_rows(in, b.V) && read_rows(in, b.colors) &&
-                                  in.read(b.nr) && in.read(b.timp) && in.read(b.t);
-        if (!contents.board_complete) return;
-    }
-    History& h = contents.history;
-    contents.history_complete = read_history_line(in, h.u, h.vu) &&
-                                read_history_line(in, h.m, h.vm) &&
-                                read_history_line(in, h.g, h.vg);
+    NumberReader in(stream, max_read);
+    read_numbers(in, contents);
+    contents.too_long = in.cut();
 }
 
 std::optional<std::string> board_problem(const StoredBoard& b) {

@@ -8,9 +8,9 @@
 #include "console/console_message.h"
 #include "graphics/graphics.h"
 #include "graphics/quit_signals.h"
-#include "puzzles/atomic_write.h"
 #include "puzzles/folder_lock.h"
 #include "puzzles/library.h"
+#include "puzzles/path_walk.h"
 #include "puzzles/save_file.h"
 #include "screens/screens.h"
 #include "shell/game.h"
@@ -36,28 +36,48 @@ void end_on_signal(int signal) {
     gfx::end_as_signal(signal);
 }
 
+// Why a lock could not be used, in one line; the game goes on.
+void say_unchecked(const FolderLock& lock, const std::string& where, const std::string& lock_file) {
+    const std::string lead = "nu se poate verifica daca jocul mai ruleaza " + where;
+    if (lock.state == FolderLock::refused) {
+        console::message(lead + ": fisierul de blocare " + lock_file + " " + refusal_text(lock.refusal) +
+                         ", asa ca nu este folosit; jocul continua");
+    } else {
+        const std::string why = lock.error == no_runtime_folder ? "XDG_RUNTIME_DIR nu este setat"
+                                                                : console::error_text(lock.error);
+        console::message(lead + " (" + why + "); jocul continua");
+    }
+}
+
 // Locks the game's folder and the folder that really holds its save file,
-// so that folders whose salvare.in link to one file are one game; then
-// clears what an interrupted save left in each folder held. False when
-// another copy runs.
+// so that folders whose salvare.in link to one file are one game, and a save
+// file of more than one name by its identity; then clears what an
+// interrupted save left in each folder held. False when another copy runs.
 bool lock_game_folders() {
-    const std::string target = save_target();
-    std::vector<std::string> folders = {"."};
-    if (const std::string saved_in = atomic_write::folder_of(target); saved_in != ".") folders.push_back(saved_in);
-    for (const std::string& folder : folders) {
-        const std::string name = folder == "." ? "acest folder" : "folderul " + folder;
-        const FolderLock lock = lock_folder(folder);
+    const SavePlace& place = hold_save_place();
+    for (const SaveFolder& folder : place.folders) {
+        const bool game_folder = folder.shown.empty();
+        const FolderLock lock = lock_folder(folder.fd);
         if (lock.state == FolderLock::busy) {
-            console::message(folder == "." ? "jocul ruleaza deja in acest folder"
-                                           : "jocul ruleaza deja cu fisierul salvat din " + name);
+            console::message(game_folder ? "jocul ruleaza deja in acest folder"
+                                         : "jocul ruleaza deja cu fisierul salvat din folderul " + folder.shown);
             return false;
         }
-        if (lock.state == FolderLock::unavailable) {
-            console::message("nu se poate verifica daca jocul mai ruleaza in " + name + " (" +
-                             console::error_text(lock.error) + "); jocul continua");
+        if (lock.state != FolderLock::held) {
+            say_unchecked(lock, game_folder ? "in acest folder" : "in folderul " + folder.shown,
+                          path_walk::joined(folder.shown, lock_file_name));
             continue;
         }
-        remove_interrupted_saves(folder, target);
+        remove_interrupted_saves(folder);
+    }
+    if (!place.several_names) return true;
+    const FolderLock lock = lock_file_identity(place.file);
+    if (lock.state == FolderLock::busy) {
+        console::message("jocul ruleaza deja cu fisierul salvat " + place.path + ", printr-un alt nume al sau");
+        return false;
+    }
+    if (lock.state != FolderLock::held) {
+        say_unchecked(lock, "cu celelalte nume ale fisierului " + place.path, "din XDG_RUNTIME_DIR");
     }
     return true;
 }

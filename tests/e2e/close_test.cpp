@@ -40,7 +40,8 @@ TEST_P(CloseTest, EndsAtOnceWithCodeZeroAndLeavesTheSaveFileAsItWas) {
     const std::string before = stored_game();
     ASSERT_TRUE(parse_save(before)) << "the stored game is not a save file";
     ASSERT_TRUE(write_file(file, before));
-    const auto names = files_in(dir().path());
+    auto names = files_in(dir().path());
+    names.insert(".salvare.in.lock");  // the game's lock file stays, as it must
 
     Game game(screen(), dir(), "Ana");
     ASSERT_TRUE(game.window()) << game.process().out() << game.process().err();

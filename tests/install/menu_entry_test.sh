@@ -139,8 +139,9 @@ while [ -z "$window" ]; do
     sleep 1
     window=$(xdotool search --all --onlyvisible --name '^Talvenorix$' 2>/dev/null | head -n 1) || true
 done
+# Its lock file, .salvare.in.lock, stays beside them.
 check "the game has the six library files in the player's folder" \
-    test "$(file_list "$data")" = "greu.in greuv.in mediu.in mediuv.in salvare.in usor.in usorv.in "
+    test "$(file_list "$data" | sed 's/\.salvare\.in\.lock //')" = "greu.in greuv.in mediu.in mediuv.in salvare.in usor.in usorv.in "
 # ESC on the title screen ends the game; sent again if the first one came
 # before the game was listening.
 tries=0

@@ -129,6 +129,47 @@ TEST_F(SaveFile, ABoardReadsBackUnchangedHoweverItIsSpaced) {
     }
 }
 
+// A save holds 361 numbers: a file whose numbers do not end within the
+// reader's bound (eight times what the game ever writes) is no save, and the
+// reader stops there instead of reading on through a huge file.
+TEST_F(SaveFile, NumbersThatGoOnPastTheReadersBoundAreNoSave) {
+    const std::string text = board_form();
+    const std::size_t bound = static_cast<std::size_t>(8 * 8192);
+    const std::vector<std::string> numbers = numbers_of(text);
+    const std::string board_part = joined({numbers.begin(), numbers.end() - 33}, " ");
+    const std::string history_part = joined({numbers.end() - 33, numbers.end()}, " ");
+    const struct {
+        const char* name;
+        std::string text;
+        bool resumed;
+    } cases[] = {
+        {"blanks before it, ending at the bound", std::string(bound - text.size(), ' ') + text, true},
+        {"one blank more", std::string(bound - text.size() + 1, ' ') + text, false},
+        {"a megabyte of blanks before it", std::string(1 << 20, '\n') + text, false},
+        {"a megabyte of blanks before its history",
+         board_part + std::string(1 << 20, ' ') + history_part, false},
+        {"a first number led by a megabyte of zeros", std::string(1 << 20, '0') + text, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_game_state();
+        set_frame();
+        write_file("salvare.in", c.text);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(citire_salvare(), c.resumed);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(is_saved_game(), c.resumed);
+        EXPECT_EQ(board.dealt_or_read, c.resumed) << "a quit must leave a refused file alone";
+        if (c.resumed) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said,
+                      "Talvenorix: jocul salvat din salvare.in nu a fost reluat (numerele sale nu se incheie in "
+                      "primii 65536 de octeti, cat incape un joc salvat)\n");
+        }
+    }
+}
+
 TEST_F(SaveFile, AShortFormBringsNoBoardButReplacesTheHistory) {
     set_saved_game();
     const Board before = board;

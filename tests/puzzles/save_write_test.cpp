@@ -11,48 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "puzzles/atomic_write.h"
-#include "puzzles/save_file.h"
-#include "puzzles_fixture.h"
-#include "save_board_fixture.h"
+#include "save_write_fixture.h"
 
 namespace {
 
 using namespace puzzles_test;
 namespace fs = std::filesystem;
-
-const std::string old_save = "0\n1 0 0 0 0 0 0 0 0 0 1\n0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0\n";
-const std::string refused = "1\n5 3 4\n";  // a board cut short: the reader refuses it
-
-class SaveWrite : public InTempDir {
-protected:
-    void SetUp() override {
-        InTempDir::SetUp();
-        write_file("salvare.in", old_save);
-        set_saved_game();
-    }
-    void TearDown() override {
-        atomic_write::set_file_ops({});
-        InTempDir::TearDown();
-    }
-
-    // Saves the board form, returning what was said on standard error.
-    static std::string save() {
-        ::testing::internal::CaptureStderr();
-        scriere_salvare(true);
-        return ::testing::internal::GetCapturedStderr();
-    }
-};
-
-// The temporary files left in the working directory.
-std::vector<std::string> leftovers() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        const std::string name = entry.path().filename();
-        if (name.find(".tmp") != std::string::npos) names.push_back(name);
-    }
-    return names;
-}
 
 mode_t mode_of(const char* path) {
     struct stat info {};
@@ -69,7 +33,9 @@ atomic_write::FileOps failing_at(int fail_at, int& calls) {
         return true;
     };
     atomic_write::FileOps ops;
-    ops.open = [=](const char* path, int flags, mode_t mode) { return fails() ? -1 : real.open(path, flags, mode); };
+    ops.open = [=](int dir, const char* path, int flags, mode_t mode) {
+        return fails() ? -1 : real.open(dir, path, flags, mode);
+    };
     ops.write = [=](int fd, const void* data, std::size_t size) {
         return fails() ? ssize_t{-1} : real.write(fd, data, size);
     };
@@ -78,7 +44,9 @@ atomic_write::FileOps failing_at(int fail_at, int& calls) {
         int result = real.close(fd);  // the descriptor is gone either way
         return fails() ? -1 : result;
     };
-    ops.rename = [=](const char* from, const char* to) { return fails() ? -1 : real.rename(from, to); };
+    ops.rename = [=](int from_dir, const char* from, int to_dir, const char* to) {
+        return fails() ? -1 : real.rename(from_dir, from, to_dir, to);
+    };
     ops.fchmod = [=](int fd, mode_t mode) { return fails() ? -1 : real.fchmod(fd, mode); };
     return ops;
 }
@@ -189,8 +157,8 @@ TEST_F(SaveWrite, TheTemporaryFileIsNeverMoreOpenThanTheFileItReplaces) {
     atomic_write::FileOps real = atomic_write::system_file_ops();
     std::vector<mode_t> created;
     atomic_write::FileOps ops;
-    ops.open = [&](const char* path, int flags, mode_t mode) {
-        const int fd = real.open(path, flags, mode);
+    ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
+        const int fd = real.open(dir, path, flags, mode);
         struct stat info {};
         if (fd >= 0 && (flags & O_CREAT) != 0 && fstat(fd, &info) == 0) created.push_back(info.st_mode & 0777);
         return fd;
@@ -223,7 +191,8 @@ TEST_F(SaveWrite, ALinkAtSalvareInHasItsTargetReplacedAndStays) {
     scriere_salvare(true);
     const std::string saved = read_file("salvare.in");
     fs::create_directories("synced/deeper");
-    for (const char* link_text : {"synced/deeper/game", "SELF/synced/deeper/game", "hop"}) {
+    fs::create_directory_symlink("synced", "through");  // a folder link of the user's own
+    for (const char* link_text : {"synced/deeper/game", "SELF/synced/deeper/game", "hop", "through/deeper/game"}) {
         SCOPED_TRACE(link_text);
         fs::remove("salvare.in");
         fs::remove("hop");
@@ -262,9 +231,9 @@ TEST_F(SaveWrite, PlantedLinksAtTheTemporaryNameAreNeverWrittenThrough) {
     atomic_write::FileOps real = atomic_write::system_file_ops();
     int planted = 0;
     atomic_write::FileOps ops;
-    ops.open = [&](const char* path, int flags, mode_t mode) {
+    ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
         if ((flags & O_CREAT) != 0 && planted++ == 0) fs::create_symlink("elsewhere", path);
-        return real.open(path, flags, mode);
+        return real.open(dir, path, flags, mode);
     };
     atomic_write::set_file_ops(ops);
     EXPECT_EQ(save(), "");
@@ -362,15 +331,15 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
         fs::remove("salvare.in.bad");
         write_file("salvare.in", refused);
         atomic_write::FileOps ops;
-        ops.open = [&](const char* path, int flags, mode_t mode) {
-            return read_refused(path, flags) ? -1 : real.open(path, flags, mode);
+        ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
+            return read_refused(path, flags) ? -1 : real.open(dir, path, flags, mode);
         };
-        ops.rename = [&](const char* from, const char* to) {
+        ops.rename = [&](int from_dir, const char* from, int to_dir, const char* to) {
             if (rename_fails && std::string(to) == "salvare.in") {
                 errno = EIO;
                 return -1;
             }
-            return real.rename(from, to);
+            return real.rename(from_dir, from, to_dir, to);
         };
         atomic_write::set_file_ops(ops);
         const std::string said = save();
@@ -401,9 +370,9 @@ TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
         std::vector<std::string> steps;
         int folder = -1;
         atomic_write::FileOps ops;
-        ops.open = [&](const char* path, int flags, mode_t mode) {
+        ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
             if (!readable && read_refused(path, flags)) return -1;
-            const int fd = real.open(path, flags, mode);
+            const int fd = real.open(dir, path, flags, mode);
             if ((flags & O_DIRECTORY) != 0 && std::string(path) == ".") folder = fd;
             return fd;
         };
@@ -411,9 +380,9 @@ TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
             if (fd == folder) steps.push_back("folder flushed");
             return real.fsync(fd);
         };
-        ops.rename = [&](const char* from, const char* to) {
+        ops.rename = [&](int from_dir, const char* from, int to_dir, const char* to) {
             steps.push_back(std::string("renamed to ") + to);
-            return real.rename(from, to);
+            return real.rename(from_dir, from, to_dir, to);
         };
         atomic_write::set_file_ops(ops);
         EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");

@@ -1,115 +1,27 @@
 // The save where folders are shared, played by real processes as real
-// accounts: whose links the game follows, whose files stay whose, what an
-// interrupted save leaves, and that one save file is one game.
+// accounts: whose links the game follows, at the file and at every folder on
+// its way, whose files stay whose, and what an interrupted save leaves.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "child_game_fixture.h"
-#include "game_fixture.h"
-#include "support/unavailable.h"
+#include "shared_folders_fixture.h"
 
 namespace shell_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string short_form = "0\n1 0 0 0 0 0 0 0 0 0 1\n0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0\n";
 const std::string refused = "1\n5 3 4\n";  // a board cut short
 const std::string foreign =
     "salvare.in (este legatura unui alt utilizator, pe care jocul nu o urmeaza)";
 const std::string foreign_said = "Talvenorix: salvare.in nu poate fi citit " + foreign.substr(11) +
                                  "\nTalvenorix: jocul nu a putut fi salvat in " + foreign + "\n";
 
-// The folders of one case, under a folder every account may enter.
-struct Place {
-    fs::path base;
-    const Accounts& accounts;
-
-    const Account& player() const { return accounts.player(); }
-    const Account& other() const { return accounts.other(); }
-
-    // A folder of `owner` (root when nullptr) holding the test library.
-    fs::path folder(const std::string& name, const Account* owner, mode_t mode) const {
-        const fs::path dir = base / name;
-        fs::create_directories(dir);
-        write_library(dir);
-        own(dir, owner);
-        chmod(dir.c_str(), mode);
-        return dir;
-    }
-    void file(const fs::path& path, const std::string& text, const Account* owner, mode_t mode) const {
-        write_file(path, text);
-        own(path, owner);
-        chmod(path.c_str(), mode);
-    }
-    void link(const fs::path& path, const fs::path& to, const Account* owner) const {
-        fs::create_symlink(to, path);
-        own(path, owner);
-    }
-    static void own(const fs::path& path, const Account* owner) {
-        if (owner != nullptr) {
-            ASSERT_EQ(lchown(path.c_str(), owner->uid, owner->gid), 0) << path;
-        }
-    }
-};
-
-struct Info {
-    bool exists = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    mode_t mode = 0;
-    nlink_t links = 0;
-};
-Info info(const fs::path& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return {};
-    return {true, st.st_uid, st.st_gid, st.st_mode & 07777, st.st_nlink};
-}
-
-bool holds_board(const fs::path& path) {
-    const std::string text = read_file(path);
-    return text.rfind("1\n", 0) == 0 && text.size() > 700;
-}
-
-// No temporary file of the game's is left in `dir`.
-void expect_no_temporaries(const fs::path& dir) {
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
-    }
-}
-
-enum class Who { player, root };
-
-struct AccountCase {
-    const char* name;
-    std::function<fs::path(const Place&)> make;  // sets the case up; the folder the game runs in
-    Who runs;
-    Play play;
-    int code;
-    std::string said;  // all of standard error
-    std::function<void(const Place&, const fs::path& folder)> check;
-};
-
-class SharedFolders : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (geteuid() != 0) ROOT_UNAVAILABLE(accounts_.error);
-        // Root can always make accounts: failing to is a fault of the machine.
-        ASSERT_TRUE(accounts_.ok()) << accounts_.error;
-        chmod(dir_.path().c_str(), 0755);  // every account may enter
-    }
-    Accounts accounts_;
-    WorkDir dir_;
-};
-
-const AccountCase account_cases[] = {
+const std::vector<AccountCase> account_cases = {
     {"another account's link in a sticky folder into the player's file",
      [](const Place& p) {
          const fs::path shared = p.folder("shared", nullptr, 01777);
@@ -222,12 +134,29 @@ const AccountCase account_cases[] = {
          EXPECT_EQ(info(home / "salvare.in.bad").uid, p.other().uid);
          expect_no_temporaries(home);
      }},
-    {"a folder that can be entered but not read: no lock, said once, and the game goes on",
+    {"a folder that can be entered but not read: its lock file is made all the same, and the game saves",
      [](const Place& p) { return p.folder("write-only-folder", &p.player(), 0333); },
+     Who::player, Play::deal_then_escape, 0, "",
+     [](const Place& p, const fs::path& folder) {
+         EXPECT_TRUE(holds_board(folder / "salvare.in"));
+         const Info lock = info(folder / ".salvare.in.lock");
+         EXPECT_EQ(lock.uid, p.player().uid);
+         EXPECT_EQ(lock.mode, 0600u);
+     }},
+    {"a game folder the player may not write, her link leading out of it: no lock there, said once, and "
+     "the game goes on",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         fs::create_directory(home / "synced");
+         Place::own(home / "synced", &p.player());
+         p.link(home / "salvare.in", "synced/game", &p.player());
+         chmod(home.c_str(), 0555);
+         return home;
+     },
      Who::player, Play::deal_then_escape, 0,
      "Talvenorix: nu se poate verifica daca jocul mai ruleaza in acest folder (nu aveti dreptul de acces "
      "la fisier); jocul continua\n",
-     [](const Place&, const fs::path& folder) { EXPECT_TRUE(holds_board(folder / "salvare.in")); }},
+     [](const Place&, const fs::path& home) { EXPECT_TRUE(holds_board(home / "synced/game")); }},
     {"stale temporaries of the player removed at the next start, and only those",
      [](const Place& p) {
          const fs::path home = p.folder("player-home", &p.player(), 0755);
@@ -255,66 +184,123 @@ const AccountCase account_cases[] = {
          }
          EXPECT_EQ(read_file(home / "synced/game"), short_form) << "nothing of its own to store";
      }},
+    {"another account's folder link on the way to where the player's link leads: no save, clean-up or lock "
+     "there",
+     [](const Place& p) {
+         const fs::path other = p.folder("player-other", &p.player(), 0755);  // another board of hers
+         p.file(other / "salvare.in", short_form, &p.player(), 0600);
+         p.file(other / "salvare.in.tmp-Keep01", "hers\n", &p.player(), 0600);
+         const fs::path c2 = p.folder("c2", &p.other(), 0755);
+         p.link(c2 / "sync", other, &p.other());
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.link(home / "salvare.in", c2 / "sync/salvare.in", &p.player());
+         return home;
+     },
+     Who::player, Play::deal_then_escape, 1,
+     "Talvenorix: salvare.in nu poate fi citit (folderul BASE/c2/sync de pe drum este legatura unui alt "
+     "utilizator, pe care jocul nu o urmeaza)\n"
+     "Talvenorix: jocul nu a putut fi salvat in BASE/c2/sync/salvare.in (folderul BASE/c2/sync de pe drum este "
+     "legatura unui alt utilizator, pe care jocul nu o urmeaza)\n",
+     [](const Place& p, const fs::path&) {
+         const fs::path other = p.base / "player-other";
+         EXPECT_EQ(read_file(other / "salvare.in"), short_form);
+         EXPECT_TRUE(info(other / "salvare.in.tmp-Keep01").exists);
+         EXPECT_FALSE(info(other / ".salvare.in.lock").exists);
+     }},
+    {"the same swap made while the player plays: the save goes to the folder reached at the start",
+     [](const Place& p) {
+         const fs::path other = p.folder("player-other", &p.player(), 0755);
+         p.file(other / "salvare.in", short_form, &p.player(), 0600);
+         const fs::path c2 = p.folder("c2", &p.other(), 0755);
+         fs::create_directory(c2 / "sync");
+         Place::own(c2 / "sync", &p.player());
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.link(home / "salvare.in", c2 / "sync/salvare.in", &p.player());
+         return home;
+     },
+     Who::player, Play::deal_then_escape, 0, "",
+     [](const Place& p, const fs::path&) {
+         EXPECT_EQ(read_file(p.base / "player-other/salvare.in"), short_form);
+         EXPECT_TRUE(holds_board(p.base / "c2/sync.moved/salvare.in"));
+         expect_no_temporaries(p.base / "player-other");
+     },
+     [](const Place& p) {
+         fs::rename(p.base / "c2/sync", p.base / "c2/sync.moved");
+         p.link(p.base / "c2/sync", p.base / "player-other", &p.other());
+     }},
+    {"root's own link, another account's folder on the way pointed at a system folder",
+     [](const Place& p) {
+         p.folder("etc", nullptr, 0755);
+         const fs::path other = p.folder("other-home", &p.other(), 0755);
+         p.link(other / "sync", p.base / "etc", &p.other());
+         const fs::path home = p.folder("root-home", nullptr, 0755);
+         p.link(home / "salvare.in", other / "sync/salvare.in", nullptr);
+         return home;
+     },
+     Who::root, Play::deal_then_escape, 1,
+     "Talvenorix: salvare.in nu poate fi citit (folderul BASE/other-home/sync de pe drum este legatura unui "
+     "alt utilizator, pe care jocul nu o urmeaza)\n"
+     "Talvenorix: jocul nu a putut fi salvat in BASE/other-home/sync/salvare.in (folderul BASE/other-home/sync "
+     "de pe drum este legatura unui alt utilizator, pe care jocul nu o urmeaza)\n",
+     [](const Place& p, const fs::path&) {
+         EXPECT_FALSE(info(p.base / "etc/salvare.in").exists);
+         EXPECT_FALSE(info(p.base / "etc/.salvare.in.lock").exists);
+     }},
+    {"root's own link, another account's folder on the way pointed at a third account's game",
+     [](const Place& p) {
+         const fs::path game = p.folder("player-game", &p.player(), 0700);
+         p.file(game / "salvare.in", short_form, &p.player(), 0600);
+         const fs::path other = p.folder("other-home", &p.other(), 0755);
+         p.link(other / "sync", game, &p.other());
+         const fs::path home = p.folder("root-home", nullptr, 0755);
+         p.link(home / "salvare.in", other / "sync/salvare.in", nullptr);
+         return home;
+     },
+     Who::root, Play::deal_then_escape, 1,
+     "Talvenorix: salvare.in nu poate fi citit (folderul BASE/other-home/sync de pe drum este legatura unui "
+     "alt utilizator, pe care jocul nu o urmeaza)\n"
+     "Talvenorix: jocul nu a putut fi salvat in BASE/other-home/sync/salvare.in (folderul BASE/other-home/sync "
+     "de pe drum este legatura unui alt utilizator, pe care jocul nu o urmeaza)\n",
+     [](const Place& p, const fs::path&) {
+         EXPECT_EQ(read_file(p.base / "player-game/salvare.in"), short_form);
+         EXPECT_EQ(info(p.base / "player-game/salvare.in").mode, 0600u);
+     }},
+    {"a setgid folder of another group, the player's file of a group she is not in: no group access",
+     [](const Place& p) {
+         const fs::path play = p.folder("play", nullptr, 0755);
+         EXPECT_EQ(chown(play.c_str(), 0, p.other().gid), 0);
+         chmod(play.c_str(), 02777);
+         p.file(play / "salvare.in", short_form, &p.player(), 0660);
+         EXPECT_EQ(chown((play / "salvare.in").c_str(), p.player().uid, 0), 0);
+         return play;
+     },
+     Who::player, Play::deal_then_escape, 0, "",
+     [](const Place& p, const fs::path& play) {
+         const Info saved = info(play / "salvare.in");
+         EXPECT_EQ(saved.uid, p.player().uid);
+         EXPECT_EQ(saved.gid, p.other().gid) << "the folder's group, as the folder gives it";
+         EXPECT_EQ(saved.mode, 0600u) << "nothing for that group, nor for others";
+         EXPECT_TRUE(holds_board(play / "salvare.in"));
+     }},
+    {"the player's own link into a folder she may not write: the folder is named",
+     [](const Place& p) {
+         const fs::path ro = p.folder("ro", nullptr, 0755);
+         p.file(ro / "game", short_form, &p.player(), 0644);
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.link(home / "salvare.in", ro / "game", &p.player());
+         return home;
+     },
+     Who::player, Play::deal_then_escape, 1,
+     "Talvenorix: nu se poate verifica daca jocul mai ruleaza in folderul BASE/ro (nu aveti dreptul de acces "
+     "la fisier); jocul continua\n"
+     "Talvenorix: jocul nu a putut fi salvat in BASE/ro/game (nu aveti dreptul de a scrie in folderul BASE/ro)\n",
+     [](const Place& p, const fs::path&) {
+         EXPECT_EQ(read_file(p.base / "ro/game"), short_form);
+         expect_no_temporaries(p.base / "ro");
+     }},
 };
 
-TEST_F(SharedFolders, EachCaseSavesOrRefusesAsItsOwnerWould) {
-    int n = 0;
-    for (const AccountCase& c : account_cases) {
-        SCOPED_TRACE(c.name);
-        const Place place{dir_.path() / ("case-" + std::to_string(++n)), accounts_};
-        fs::create_directory(place.base);
-        chmod(place.base.c_str(), 0755);
-        const fs::path folder = c.make(place);
-        ChildGame game;
-        game.folder = folder;
-        game.as = c.runs == Who::player ? &accounts_.player() : nullptr;
-        game.play = c.play;
-        const ChildEnd end = run_child(game);
-        EXPECT_EQ(end.code, c.code);
-        EXPECT_EQ(end.err, c.said);
-        c.check(place, folder);
-    }
-}
-
-// The synced-folder case: two folders whose salvare.in link to one file are
-// one game, so a second copy in the other folder stops at once.
-TEST(OneSaveFile, TwoFoldersLinkingToItAreOneGame) {
-    WorkDir dir;
-    const fs::path shared = dir.path() / "synced";
-    fs::create_directory(shared);
-    write_file(shared / "game", short_form);
-    for (const char* name : {"first", "second"}) {
-        fs::create_directory(dir.path() / name);
-        write_library(dir.path() / name);
-        fs::create_symlink("../synced/game", dir.path() / name / "salvare.in");
-    }
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    ChildGame first;
-    first.folder = dir.path() / "first";
-    first.at_board = [&] {
-        char byte = 1;
-        [[maybe_unused]] ssize_t ignored = write(ready[1], &byte, 1);
-        ignored = read(go[0], &byte, 1);  // until the second copy has come and gone
-    };
-    ChildRun playing(first);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the first copy never showed its board";
-
-    ChildGame second;
-    second.folder = dir.path() / "second";
-    second.play = Play::escape_at_title;
-    const ChildEnd stopped = run_child(second);
-    EXPECT_EQ(stopped.code, 1);
-    EXPECT_EQ(stopped.err, "Talvenorix: jocul ruleaza deja cu fisierul salvat din folderul ../synced\n");
-
-    ASSERT_EQ(write(go[1], &byte, 1), 1);
-    const ChildEnd end = playing.finish();
-    EXPECT_EQ(end.code, 0) << end.err;
-    EXPECT_TRUE(holds_board(shared / "game"));
-    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
-}
+TEST_F(SharedFolders, EachCaseSavesOrRefusesAsItsOwnerWould) { play_cases(accounts_, dir_.path(), account_cases); }
 
 // The X server gone as the quit sequence closes the window, after its save:
 // nothing is saved twice and the exit code is the quit sequence's.

@@ -1,0 +1,143 @@
+// Walking a path folder by folder, following only the user's own links.
+#include "puzzles/path_walk.h"
+
+#include <cerrno>
+#include <deque>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "puzzles/regular_file.h"
+
+namespace path_walk {
+
+namespace {
+
+constexpr int max_links = 40;  // as the kernel allows
+
+// The names of `text`, without empty ones and ".".
+std::deque<std::string> names_of(const std::string& text) {
+    std::deque<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t slash = text.find('/', start);
+        if (slash == std::string::npos) slash = text.size();
+        std::string name = text.substr(start, slash - start);
+        if (!name.empty() && name != ".") names.push_back(std::move(name));
+        start = slash + 1;
+    }
+    return names;
+}
+
+// `text` read from a link at `link_shown`, as the player would write it.
+std::string beside(const std::string& link_shown, const std::string& text) {
+    if (!text.empty() && text.front() == '/') return text;
+    const std::size_t slash = link_shown.rfind('/');
+    return slash == std::string::npos ? text : link_shown.substr(0, slash + 1) + text;
+}
+
+bool fail(Failure& failure, int error, const std::string& path, const std::string& folder = {}) {
+    failure = {error, path, folder};
+    return false;
+}
+
+// Reads the link `name` in `dir` when it is the user's own: the owner and the
+// text are of one and the same link, whatever replaces it meanwhile.
+// Returns 0, regular_file::foreign_link, or an errno (EINVAL: not a link).
+int own_link(int dir, const std::string& name, std::string& text) {
+    const Fd link(::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!link) return errno;
+    struct stat info {};
+    if (::fstat(link.get(), &info) != 0) return errno;
+    if (!S_ISLNK(info.st_mode)) return EINVAL;
+    if (info.st_uid != ::geteuid()) return regular_file::foreign_link;
+    char buffer[4096];
+    const ssize_t length = ::readlinkat(link.get(), "", buffer, sizeof buffer);
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) >= sizeof buffer) return ENAMETOOLONG;
+    text.assign(buffer, static_cast<std::size_t>(length));
+    return 0;
+}
+
+}  // namespace
+
+void Fd::reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+bool reach(int from, const std::string& from_shown, const std::string& path, const std::string& shown_first,
+           Place& place, Failure& failure) {
+    std::string shown = shown_first;
+    std::string here = from_shown;
+    Fd dir(::openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return fail(failure, errno, shown);
+    std::deque<std::string> todo = names_of(path);
+    auto start_over = [&](const std::string& text) {
+        if (text.empty() || text.front() != '/') return true;
+        dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        here = "/";
+        return static_cast<bool>(dir);
+    };
+    if (!start_over(path)) return fail(failure, errno, shown);
+    if (todo.empty()) return fail(failure, EISDIR, shown);
+    int links = 0;
+    while (true) {
+        const std::string name = todo.front();
+        todo.pop_front();
+        if (todo.empty()) {
+            // The file itself: a link of the user's own leads on, anything
+            // else (or nothing yet) is the file.
+            struct stat info {};
+            if (::fstatat(dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT) {
+                return fail(failure, errno, shown);
+            }
+            std::string text;
+            const int error = S_ISLNK(info.st_mode) ? own_link(dir.get(), name, text) : EINVAL;
+            if (error == EINVAL) {  // not a link (or no longer one): the file, or none yet
+                place = Place{std::move(dir), name, shown, here};
+                return true;
+            }
+            if (error != 0) return fail(failure, error, shown);
+            if (++links > max_links) return fail(failure, ELOOP, shown);
+            shown = beside(shown, text);
+            todo = names_of(text);
+            if (!start_over(text)) return fail(failure, errno, shown);
+            if (todo.empty()) return fail(failure, EISDIR, shown);
+            continue;
+        }
+        // A folder on the way.
+        Fd next(::openat(dir.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next) {
+            dir = std::move(next);
+            here = joined(here, name);
+            continue;
+        }
+        const int error = errno;
+        if (error != ENOTDIR && error != ELOOP) return fail(failure, error, shown, joined(here, name));
+        std::string text;
+        const int link_error = own_link(dir.get(), name, text);
+        if (link_error == EINVAL) return fail(failure, ENOTDIR, shown, joined(here, name));
+        if (link_error == regular_file::foreign_link) {
+            return fail(failure, regular_file::foreign_folder_link, shown, joined(here, name));
+        }
+        if (link_error != 0) return fail(failure, link_error, shown, joined(here, name));
+        if (++links > max_links) return fail(failure, ELOOP, shown);
+        std::deque<std::string> inner = names_of(text);
+        todo.insert(todo.begin(), inner.begin(), inner.end());
+        if (!start_over(text)) return fail(failure, errno, shown);
+    }
+}
+
+bool reach_again(const Place& known, Place& place, Failure& failure) {
+    return reach(known.folder.get(), known.shown_in, known.name, known.path, place, failure);
+}
+
+}  // namespace path_walk

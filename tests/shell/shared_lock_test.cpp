@@ -1,0 +1,176 @@
+// One copy of the game per folder and per save file, where folders are
+// shared: the lock is a file of the user's own, and folders whose salvare.in
+// is one file are one game.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shared_folders_fixture.h"
+#include "support/scoped_env.h"
+
+namespace shell_test {
+namespace {
+
+// The lock: a file of the user's own in the folder, which no other account
+// can hold, and which the game never takes from another account or through
+// a link.
+const std::vector<AccountCase> lock_cases = {
+    {"another account's shared lock on the folder itself keeps no one out",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.lock(home, LOCK_SH);
+         return home;
+     },
+     Who::player, Play::deal_then_escape, 0, "",
+     [](const Place&, const fs::path& home) { EXPECT_TRUE(holds_board(home / "salvare.in")); }},
+    {"another account's lock file, held: not used, said, and the game goes on",
+     [](const Place& p) {
+         const fs::path shared = p.folder("shared", nullptr, 01777);
+         p.file(shared / ".salvare.in.lock", "", &p.other(), 0644);
+         p.lock(shared / ".salvare.in.lock", LOCK_EX);
+         return shared;
+     },
+     Who::player, Play::deal_then_escape, 0,
+     "Talvenorix: nu se poate verifica daca jocul mai ruleaza in acest folder: fisierul de blocare "
+     ".salvare.in.lock este al altui utilizator, asa ca nu este folosit; jocul continua\n",
+     [](const Place& p, const fs::path& shared) {
+         EXPECT_TRUE(holds_board(shared / "salvare.in"));
+         EXPECT_EQ(info(shared / ".salvare.in.lock").uid, p.other().uid);
+     }},
+    {"another account's link at the lock file's name, into the player's file: never followed",
+     [](const Place& p) {
+         const fs::path shared = p.folder("shared", nullptr, 01777);
+         p.file(shared / "notes.txt", "my notes\n", &p.player(), 0644);
+         p.link(shared / ".salvare.in.lock", "notes.txt", &p.other());
+         return shared;
+     },
+     Who::player, Play::deal_then_escape, 0,
+     "Talvenorix: nu se poate verifica daca jocul mai ruleaza in acest folder: fisierul de blocare "
+     ".salvare.in.lock este o legatura simbolica, pe care jocul nu o urmeaza, asa ca nu este folosit; jocul "
+     "continua\n",
+     [](const Place&, const fs::path& shared) {
+         EXPECT_EQ(read_file(shared / "notes.txt"), "my notes\n");
+         EXPECT_EQ(info(shared / "notes.txt").mode, 0644u);
+         EXPECT_TRUE(fs::is_symlink(shared / ".salvare.in.lock"));
+         EXPECT_TRUE(holds_board(shared / "salvare.in"));
+     }},
+    {"a folder at the lock file's name",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         fs::create_directory(home / ".salvare.in.lock");
+         Place::own(home / ".salvare.in.lock", &p.player());
+         return home;
+     },
+     Who::player, Play::deal_then_escape, 0,
+     "Talvenorix: nu se poate verifica daca jocul mai ruleaza in acest folder: fisierul de blocare "
+     ".salvare.in.lock nu este un fisier obisnuit, asa ca nu este folosit; jocul continua\n",
+     [](const Place&, const fs::path& home) { EXPECT_TRUE(holds_board(home / "salvare.in")); }},
+    {"the player's own lock file held by another process: another copy runs",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.file(home / ".salvare.in.lock", "", &p.player(), 0600);
+         p.lock(home / ".salvare.in.lock", LOCK_EX);
+         return home;
+     },
+     Who::player, Play::escape_at_title, 1, "Talvenorix: jocul ruleaza deja in acest folder\n",
+     [](const Place&, const fs::path& home) { EXPECT_FALSE(info(home / "salvare.in").exists); }},
+    {"the player's own lock file left open to others is closed to them",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.file(home / ".salvare.in.lock", "", &p.player(), 0644);
+         return home;
+     },
+     Who::player, Play::escape_at_title, 0, "",
+     [](const Place&, const fs::path& home) { EXPECT_EQ(info(home / ".salvare.in.lock").mode, 0600u); }},
+    {"root's lock file in a player's folder is the player's, for her own games to use",
+     [](const Place& p) { return p.folder("player-home", &p.player(), 0755); },
+     Who::root, Play::escape_at_title, 0, "",
+     [](const Place& p, const fs::path& home) {
+         const Info lock = info(home / ".salvare.in.lock");
+         EXPECT_EQ(lock.uid, p.player().uid);
+         EXPECT_EQ(lock.mode, 0600u);
+     }},
+};
+
+TEST_F(SharedFolders, TheLockIsAFileOfTheUsersOwn) { play_cases(accounts_, dir_.path(), lock_cases); }
+
+// The synced-folder case: two folders whose salvare.in is one file, by
+// symbolic links to it or as two names of it (a hard link), are one game, so
+// a second copy in the other folder stops at once; the first copy's save
+// then says what became of a second name.
+TEST(OneSaveFile, TwoFoldersOfOneSaveFileAreOneGame) {
+    struct OneFileCase {
+        const char* name;
+        bool hard_link;
+        std::string stopped;  // what the second copy says
+        std::string saved;    // what the first one says at its save
+    } cases[] = {
+        {"symbolic links", false, "Talvenorix: jocul ruleaza deja cu fisierul salvat din folderul ../synced\n", ""},
+        {"a hard link", true,
+         "Talvenorix: jocul ruleaza deja cu fisierul salvat salvare.in, printr-un alt nume al sau\n",
+         "Talvenorix: salvare.in avea si alte nume (legaturi fizice); acestea pastreaza continutul de dinainte "
+         "de salvare\n"},
+    };
+    for (const OneFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const fs::path runtime = dir.path() / "runtime";
+        fs::create_directory(runtime);
+        chmod(runtime.c_str(), 0700);
+        const xtest::ScopedEnv runtime_folder("XDG_RUNTIME_DIR", runtime.c_str());
+        const fs::path shared = dir.path() / "synced";
+        fs::create_directory(shared);
+        write_file(shared / "game", short_form);
+        for (const char* name : {"first", "second"}) {
+            fs::create_directory(dir.path() / name);
+            write_library(dir.path() / name);
+            if (c.hard_link) {
+                fs::create_hard_link(shared / "game", dir.path() / name / "salvare.in");
+            } else {
+                fs::create_symlink("../synced/game", dir.path() / name / "salvare.in");
+            }
+        }
+        if (c.hard_link) fs::remove(shared / "game");  // two names: the two folders' salvare.in
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        ChildGame first;
+        first.folder = dir.path() / "first";
+        first.at_board = [&] {
+            char byte = 1;
+            [[maybe_unused]] ssize_t ignored = write(ready[1], &byte, 1);
+            ignored = read(go[0], &byte, 1);  // until the second copy has come and gone
+        };
+        ChildRun playing(first);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the first copy never showed its board";
+
+        ChildGame second;
+        second.folder = dir.path() / "second";
+        second.play = Play::escape_at_title;
+        const ChildEnd stopped = run_child(second);
+        EXPECT_EQ(stopped.code, 1);
+        EXPECT_EQ(stopped.err, c.stopped);
+
+        ASSERT_EQ(write(go[1], &byte, 1), 1);
+        const ChildEnd end = playing.finish();
+        EXPECT_EQ(end.code, 0) << end.err;
+        EXPECT_EQ(end.err, c.saved);
+        if (c.hard_link) {
+            EXPECT_TRUE(holds_board(dir.path() / "first/salvare.in"));
+            EXPECT_EQ(read_file(dir.path() / "second/salvare.in"), short_form);
+        } else {
+            EXPECT_TRUE(holds_board(shared / "game"));
+        }
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+    }
+}
+
+}  // namespace
+}  // namespace shell_test
