@@ -9,6 +9,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
+#include "puzzles/library_files.h"
 #include "shell/game.h"
 #include "shell/state.h"
 
@@ -71,9 +72,9 @@ void write_library(const std::filesystem::path& dir) {
         level += "1\n" + grid_text(true);
         solutions += grid_text(false);
     }
-    for (const char* name : {"usor", "mediu", "greu"}) {
-        write_file(dir / (std::string(name) + ".in"), level);
-        write_file(dir / (std::string(name) + "v.in"), solutions);
+    for (int k = 0; k < 3; ++k) {
+        write_file(dir / library_files::level_names[k], level);
+        write_file(dir / library_files::solution_names[k], solutions);
     }
 }
 
