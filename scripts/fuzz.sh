@@ -17,11 +17,13 @@ cmake --build "$build" -j"$(nproc)"
 # Seeds: the library as one input (its six files joined by 0xFF bytes), and
 # the two forms of the save file.
 mkdir -p "$build/seeds/library" "$build/seeds/save" "$build/artifacts"
-for name in usor mediu greu usorv mediuv; do
-  cat "data/$name.in"
-  printf '\xff'
+. "$root/tests/support/checks.sh"  # for $library_files, in the loader's order
+joined=""
+for file in $library_files; do
+  [ -z "$joined" ] || printf '\xff'
+  cat "data/$file"
+  joined=yes
 done > "$build/seeds/library/shipped"
-cat data/greuv.in >> "$build/seeds/library/shipped"
 cp tests/puzzles/golden/board_form.in tests/puzzles/golden/short_form.in "$build/seeds/save/"
 
 status=0

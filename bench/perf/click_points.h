@@ -1,5 +1,5 @@
-// Where the driver clicks and looks: the game's layouts worked out again from
-// their formulas, with the graphics layer's own text measurements.
+// Where the driver clicks and looks: the screens' layouts (support/screen_layout.h)
+// in the screen's pixels.
 #pragma once
 
 #include "graphics/display.h"

@@ -9,9 +9,6 @@
 
 namespace library_files {
 
-const char* const level_names[3] = {"usor.in", "mediu.in", "greu.in"};
-const char* const solution_names[3] = {"usorv.in", "mediuv.in", "greuv.in"};
-
 namespace {
 
 // A reader that notes the line of each number it reads.

@@ -7,8 +7,8 @@
 
 #include "shell/state.h"
 
-// Fills `library` from usor.in, mediu.in, greu.in and their solution files
-// usorv.in, mediuv.in, greuv.in in `dir`.
+// Fills `library` from the three level files and their solution files in
+// `dir` (named in library_files.h).
 void citire_fisiere(const std::string& dir = ".");
 
 // Checks what the last citire_fisiere loaded: nothing when the library is

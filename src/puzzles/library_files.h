@@ -14,9 +14,11 @@ namespace library_files {
 constexpr int32 level_numbers = 820;     // 10 records of a count and 81 cells
 constexpr int32 solution_numbers = 810;  // 10 records of 81 cells
 
-// The file names of the three levels, easy first.
-extern const char* const level_names[3];
-extern const char* const solution_names[3];
+// The file names of the three levels, easy first, and of their solutions:
+// the one list of the library's files, which the build (CMakeLists.txt) and
+// the shell checks (tests/support/checks.sh) read too. Keep each on its line.
+inline constexpr const char* level_names[3] = {"usor.in", "mediu.in", "greu.in"};
+inline constexpr const char* solution_names[3] = {"usorv.in", "mediuv.in", "greuv.in"};
 
 // What one file gave the loader.
 struct FileReport {

@@ -1,6 +1,6 @@
 // The board screen at one screen pixel per logical pixel, on a square and a
-// very wide screen, pixel for pixel against a picture painted straight from
-// the screen's formulas: each quad its rectangle, each text its whole box
+// very wide screen, pixel for pixel against a picture painted from the layout
+// written down for each size: each quad its rectangle, each text its whole box
 // (background first, then the glyphs), and the lines and border over all.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board_fixture.h"
 #include "graphics/display.h"
 #include "graphics/graphics.h"
@@ -70,22 +71,11 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// Where the board screen puts "Înapoi" (dax, day) and the board (its top-left
+// pixel inside the border, its side and a cell's), written down per size.
 struct Layout {
-    int dax, day, back_w, back_h, dsx, dsy, d, l;
+    int dax, day, dsx, dsy, d, l;
 };
-
-Layout layout_of(int maxx, int maxy) {
-    Layout g{};
-    g.back_w = gfx::embedded_text().width(SANS_SERIF_FONT, 6, back);
-    g.back_h = gfx::embedded_text().height(SANS_SERIF_FONT, 6);
-    g.dax = maxx * 40 / 1020;
-    g.day = maxy - g.dax - 52;
-    g.dsx = (maxx - 2 * g.day + maxy + 20) / 2;
-    g.dsy = maxy - g.day + 10;
-    g.d = 2 * g.day - maxy - 20;
-    g.l = (g.d + 10) / 9;
-    return g;
-}
 
 // The lines and the border, on top of whatever lies under them: the board
 // screen keeps them whole on every shape.
@@ -117,8 +107,8 @@ Expected board_screen(int maxx, int maxy, const Layout& g, const int32 (&cells)[
         for (int i = 1; i <= 9; ++i) {
             if (cells[j][i] == 0) continue;
             const char digit[2] = {static_cast<char>('0' + cells[j][i]), '\0'};
-            e.text((2 * g.dsx + g.l - w2) / 2 + (i - 1) * g.l, (2 * g.dsy + g.l - h2) / 2 + (j - 1) * g.l, 5,
-                   digit, rgb(YELLOW), rgb(BLACK));
+            const TextOrigin at = digit_origin(g.dsx, g.dsy, g.l, w2, h2, i, j);
+            e.text(at.x, at.y, 5, digit, rgb(YELLOW), rgb(BLACK));
         }
     e.rectangle(g.dsx + 4 * g.l + 4, g.dsy + 4 * g.l + 4, g.dsx + 5 * g.l - 4, g.dsy + 5 * g.l - 4, rgb(GREEN));
     lines(e, g);
@@ -128,10 +118,12 @@ Expected board_screen(int maxx, int maxy, const Layout& g, const int32 (&cells)[
 TEST(FormulaScreen, BoardIsExactlyWhatTheFormulasPaint) {
     struct Case {
         int maxx, maxy;
+        Layout g;
     };
     // A square screen, where "Înapoi" stands on the border's last row, and a
     // very wide one, whose digit boxes start on the line above them.
-    for (const Case c : {Case{1024, 1024}, Case{2560, 800}}) {
+    for (const Case& c : {Case{1024, 1024, {40, 932, 102, 102, 820, 92}},
+                          Case{2560, 800, {100, 648, 1042, 162, 476, 54}}}) {
         SCOPED_TRACE(testing::Message() << c.maxx << "x" << c.maxy);
         reset_game_state();
         layout.maxx = c.maxx;
@@ -139,7 +131,7 @@ TEST(FormulaScreen, BoardIsExactlyWhatTheFormulasPaint) {
         fixture::set_up(fixture::solution, fixture::puzzle);
         Session s(c.maxx, c.maxy, {.font = headless::Font::real});
         ASSERT_TRUE(s.scale().unit());
-        const Layout g = layout_of(c.maxx, c.maxy);
+        const Layout& g = c.g;
         Expected e = board_screen(c.maxx, c.maxy, g, board.M);
         const auto matches = [&](const char* when) {
             return [&, when] {
@@ -149,7 +141,9 @@ TEST(FormulaScreen, BoardIsExactlyWhatTheFormulasPaint) {
         };
         s.check(matches("as first drawn"));
         // The pointer on "Înapoi": its box green on black, under the border.
-        s.move(g.dax + g.back_w / 2, g.day + g.back_h / 2).check([&] {
+        const int back_w = gfx::embedded_text().width(SANS_SERIF_FONT, 6, back);
+        const int back_h = gfx::embedded_text().height(SANS_SERIF_FONT, 6);
+        s.move(g.dax + back_w / 2, g.day + back_h / 2).check([&] {
             e.text(g.dax, g.day, 6, back, rgb(GREEN), rgb(BLACK));
             lines(e, g);
             matches("with the pointer on the back button")();

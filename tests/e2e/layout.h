@@ -1,6 +1,5 @@
-// Where the game puts its texts and cells on a screen of maxx x maxy pixels.
-// Worked out with the screens' own formulas and the game's text metrics, so
-// the tests hold for any font the game is built with.
+// Where the game puts its texts and cells on a screen of maxx x maxy pixels,
+// from the tests' one copy of the screens' layouts (support/screen_layout.h).
 #pragma once
 
 #include <string>
@@ -46,8 +45,5 @@ struct Layout {
     // For a game won within ten seconds ("00:00:0S").
     std::vector<Box> winner_screen(const std::string& name) const;
 };
-
-// "Înapoi" in the game's code page.
-inline constexpr const char* inapoi = "\xCEnapoi";
 
 }  // namespace e2e

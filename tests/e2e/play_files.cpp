@@ -9,13 +9,18 @@
 #include <sstream>
 #include <vector>
 
+#include "puzzles/library_files.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const library_names[] = {"usor.in", "mediu.in", "greu.in", "usorv.in", "mediuv.in", "greuv.in"};
+// The six files, levels then solutions, easy first.
+const char* const library_names[6] = {library_files::level_names[0], library_files::level_names[1],
+                                      library_files::level_names[2], library_files::solution_names[0],
+                                      library_files::solution_names[1], library_files::solution_names[2]};
 
 void append_grid(std::string& text, const Grid& grid) {
     for (int r = 1; r <= 9; ++r) {
@@ -69,14 +74,12 @@ void PlayDir::copy_real_library() const {
 }
 
 void PlayDir::write_known_library() const {
-    const char* const levels[] = {"usor.in", "mediu.in", "greu.in"};
-    const char* const solutions[] = {"usorv.in", "mediuv.in", "greuv.in"};
     for (int level = 1; level <= 3; ++level) {
         std::array<Grid, 10> puzzles, answers;
         puzzles.fill(known_puzzle(level));
         answers.fill(known_solution());
-        write_file(file(levels[level - 1]), level_file_text(puzzles));
-        write_file(file(solutions[level - 1]), solution_file_text(answers));
+        write_file(file(library_files::level_names[level - 1]), level_file_text(puzzles));
+        write_file(file(library_files::solution_names[level - 1]), solution_file_text(answers));
     }
 }
 

@@ -123,7 +123,7 @@ check "the game starts in ~/.local/share/talvenorix" started_in "$data"
 check "the game is given no arguments" test "$(wc -l <"$log")" -eq 1
 check "a new player gets the moved prefix's library" holds_library "$data" $library_files
 check "the new player's folder holds just the library" \
-    test "$(file_list "$data")" = "greu.in greuv.in mediu.in mediuv.in usor.in usorv.in "
+    test "$(file_list "$data")" = "$(sorted_names $library_files)"
 
 # A returning player under XDG_DATA_HOME, started through a relative link:
 # their own puzzles and save file stay; the missing files are copied.
@@ -138,7 +138,7 @@ check "the launcher runs through a link" run_launcher "$tmp/home two" "$xdg" "$t
 check "the game starts in XDG_DATA_HOME/talvenorix" started_in "$data"
 check "the player's usor.in is kept" same "$tmp/player usor.in" "$data/usor.in"
 check "the player's salvare.in is kept" same "$tmp/player salvare.in" "$data/salvare.in"
-check "the missing library files are copied" holds_library "$data" mediu.in greu.in usorv.in mediuv.in greuv.in
+check "the missing library files are copied" holds_library "$data" $(except usor.in $library_files)
 check "no folder of the second player's home is made" absent "$tmp/home two"
 
 # A relative XDG_DATA_HOME is not a valid base folder: the home one is used.
@@ -191,7 +191,7 @@ for file in $library_files; do
     check "the player's $file, made during the copy, is kept" test "$(cat -- "$data/$file")" = "written meanwhile"
 done
 check "a copy that lost its name leaves no file behind" \
-    test "$(file_list "$data")" = "greu.in greuv.in mediu.in mediuv.in usor.in usorv.in "
+    test "$(file_list "$data")" = "$(sorted_names $library_files)"
 
 # --- A home install beside the player's data -----------------------------------
 # Installed into ~/.local, the shipped library goes to share/games/talvenorix
@@ -217,7 +217,7 @@ done
 cp -- "$moved/$libexecdir/talvenorix/talvenorix" "$home/.local/$libexecdir/talvenorix/talvenorix"
 check "the home launcher runs" run_launcher "$home" - "$home/.local/$bindir/talvenorix"
 check "the home launcher keeps the player's usor.in" same "$tmp/player usor.in" "$data/usor.in"
-for file in mediu.in greu.in usorv.in mediuv.in greuv.in; do
+for file in $(except usor.in $library_files); do
     check "the home launcher copies $file from share/games/talvenorix" same "$library/$file" "$data/$file"
 done
 xargs -d '\n' rm -f -- <"$build/install_manifest.txt"
@@ -226,6 +226,6 @@ check "removing the home install leaves no installed file" \
 check "removing the home install keeps the player's usor.in" same "$tmp/player usor.in" "$data/usor.in"
 check "removing the home install keeps the player's salvare.in" same "$tmp/player salvare.in" "$data/salvare.in"
 check "removing the home install keeps the player's whole folder" \
-    test "$(file_list "$data")" = "greu.in greuv.in mediu.in mediuv.in salvare.in usor.in usorv.in "
+    test "$(file_list "$data")" = "$(sorted_names $library_files salvare.in)"
 
 finish "install test"

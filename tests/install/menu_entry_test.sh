@@ -141,7 +141,7 @@ while [ -z "$window" ]; do
 done
 # Its lock file, .salvare.in.lock, stays beside them.
 check "the game has the six library files in the player's folder" \
-    test "$(file_list "$data" | sed 's/\.salvare\.in\.lock //')" = "greu.in greuv.in mediu.in mediuv.in salvare.in usor.in usorv.in "
+    test "$(file_list "$data" | sed 's/\.salvare\.in\.lock //')" = "$(sorted_names $library_files salvare.in)"
 # ESC on the title screen ends the game; sent again if the first one came
 # before the game was listening.
 tries=0
@@ -156,7 +156,7 @@ check "ESC ends the game with exit code 0" test "$status" -eq 0
 check "an ordinary end does not ask for Enter" sh -c '! grep -qF -- "$1" "$2"' sh "$hold_line" "$tmp/first.screen"
 check "the player's usor.in is not overwritten" same "$tmp/player usor.in" "$data/usor.in"
 check "the player's salvare.in is not overwritten" same "$tmp/player salvare.in" "$data/salvare.in"
-for file in mediu.in greu.in usorv.in mediuv.in greuv.in; do
+for file in $(except usor.in $library_files); do
     check "$file is the shipped one" same "$share/$file" "$data/$file"
 done
 

@@ -19,7 +19,10 @@ dpkg-deb -x "$deb" "$tree"
 
 # --- Files -------------------------------------------------------------------
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort >"$tmp/files"
-grep -v '^#' "$here/files.txt" | sort >"$tmp/expected"
+{
+    grep -v '^#' "$here/files.txt"
+    for file in $library_files; do echo "/usr/share/games/talvenorix/$file"; done
+} | sort >"$tmp/expected"
 if ! diff -u "$tmp/expected" "$tmp/files" >"$tmp/files.diff"; then
     cat "$tmp/files.diff" >&2
     fail "the package's files differ from tests/package/files.txt (- expected, + found)"

@@ -20,7 +20,10 @@ using namespace puzzles_test;
 using Grid = int32[10][10];
 namespace fs = std::filesystem;
 
-const char* const names[6] = {"usor.in", "mediu.in", "greu.in", "usorv.in", "mediuv.in", "greuv.in"};
+// The six files, levels then solutions, easy first.
+const char* const names[6] = {library_files::level_names[0], library_files::level_names[1],
+                              library_files::level_names[2], library_files::solution_names[0],
+                              library_files::solution_names[1], library_files::solution_names[2]};
 
 enum class Style { record_per_line, number_per_line };
 

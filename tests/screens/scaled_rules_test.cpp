@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "graphics/display.h"
-#include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "support/screen_layout.h"
 
 namespace {
 
@@ -23,11 +23,10 @@ TEST(ScaledRules, TheLongestLineEndsInsideAn800By600Screen) {
     instructiuni();
     // The two long lines, which start at the left margin: the longer one's
     // right end stands short of the screen's edge by half that margin.
-    settextstyle(SIMPLEX_FONT, HORIZ_DIR, 3);
-    const int left = layout.maxx * 40 / 1020;
-    const int longest =
-        std::max(textwidth("Scopul jocului este de a umple aceasta grila cu cifrele de la 1 la 9 respec-"),
-                 textwidth("Regula jocului este simpla: fiecare r\xE2nd, coloana sau regiune de 9 patrate"));
+    const screen_layout::Rules rules = screen_layout::rules(layout.maxx, layout.maxy);
+    const int left = 40;  // the margin of a 1024-wide area
+    ASSERT_EQ(rules.lines[0].x, left);
+    const int longest = std::max(rules.lines[0].w, rules.lines[2].w);
     EXPECT_LE(left + longest, layout.maxx - left / 2);
     int rightmost = -1;
     for (int y = 0; y < s.height(); ++y)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct EscCase {
     Where where;
     const char* save_first_line;  // "" when the file must stay absent
 };
+
+// Shown as its screen where the test's name gives the parameter.
+void PrintTo(const EscCase& c, std::ostream* out) { *out << c.screen; }
 
 class EscOnEveryScreen : public GameTest, public ::testing::WithParamInterface<EscCase> {
 protected:

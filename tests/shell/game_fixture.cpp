@@ -9,6 +9,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
+#include "puzzles/library_files.h"
 #include "shell/game.h"
 #include "shell/state.h"
 
@@ -71,9 +72,9 @@ void write_library(const std::filesystem::path& dir) {
         level += "1\n" + grid_text(true);
         solutions += grid_text(false);
     }
-    for (const char* name : {"usor", "mediu", "greu"}) {
-        write_file(dir / (std::string(name) + ".in"), level);
-        write_file(dir / (std::string(name) + "v.in"), solutions);
+    for (int k = 0; k < 3; ++k) {
+        write_file(dir / library_files::level_names[k], level);
+        write_file(dir / library_files::solution_names[k], solutions);
     }
 }
 
@@ -107,41 +108,17 @@ Point first_glyph(const Label& label) {
             label.top + headless::fixed_text_height(label.size) / 2};
 }
 
-Label title_start() {
-    const int gap = (screen_width - width_of("Start joc", 8) - width_of("Instructiuni", 8)) / 3;
-    return {gap, screen_height - 250, "Start joc", 8};
-}
-
-Label title_instructions() {
-    const int dix = width_of("Instructiuni", 8);
-    const int gap = (screen_width - width_of("Start joc", 8) - dix) / 3;
-    return {screen_width - dix - gap, screen_height - 250, "Instructiuni", 8};
-}
-
-Label back_button() {
-    const int margin = screen_width * 40 / 1020;
-    return {margin, screen_height - margin - 52, "\xCEnapoi", 6};
-}
-
-Label choice_new() {
-    const int aux = (screen_height - 2 * headless::fixed_text_height(8)) / 3;
-    return {(screen_width - width_of("Joc nou", 8)) / 2, aux, "Joc nou", 8};
-}
-
-Label choice_previous() {
-    const int aux = (screen_height - 2 * headless::fixed_text_height(8)) / 3;
-    return {(screen_width - width_of("Joc anterior", 8)) / 2, 2 * aux, "Joc anterior", 8};
-}
+// Written down for 1026 x 793 and the test font (size 8: 40 x 80 per
+// character, size 6: 26 x 53, size 4: 20 x 42).
+Label title_start() { return {62, 543, "Start joc", 8}; }
+Label title_instructions() { return {484, 543, "Instructiuni", 8}; }
+Label back_button() { return {40, 701, "\xCEnapoi", 6}; }
+Label choice_new() { return {373, 211, "Joc nou", 8}; }
+Label choice_previous() { return {273, 422, "Joc anterior", 8}; }
 
 Label level_button(int level) {
-    static const char* const texts[] = {"Usor", "Mediu", "Greu"};
-    const int top = screen_height * 60 / 764;
-    const int heading = headless::fixed_text_height(4);
-    const int height = headless::fixed_text_height(6);
-    const int aux = (screen_height - heading - top) / 4 - (height * 3) / 4;
-    const int first = heading + top + aux;
-    const char* text = texts[level - 1];
-    return {(screen_width - width_of(text, 6)) / 2, first + (level - 1) * (height + aux), text, 6};
+    static const Label levels[] = {{461, 237, "Usor", 6}, {448, 423, "Mediu", 6}, {461, 609, "Greu", 6}};
+    return levels[level - 1];
 }
 
 namespace {

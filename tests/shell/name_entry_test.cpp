@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Case {
     std::size_t unread = 0;
     std::string character_set = "ANSI_X3.4-1968";  // the locale's
 };
+
+// Shown as its description where the test's name gives the parameter.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 // The same case typed in a terminal whose locale is `set`.
 Case in_locale(const char* set, Case c) {

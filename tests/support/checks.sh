@@ -35,5 +35,24 @@ same() { cmp -s -- "$1" "$2"; }
 differs() { ! cmp -s -- "$1" "$2"; }
 absent() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
 file_list() { (cd -- "$1" && ls -A | sort | tr '\n' ' '); }
-# The six files of a puzzle library.
-library_files="usor.in mediu.in greu.in usorv.in mediuv.in greuv.in"
+# sorted_names NAME...: the names as file_list shows a folder that holds them.
+sorted_names() { printf '%s\n' "$@" | sort | tr '\n' ' '; }
+# except NAME NAME...: the names after the first, but that one.
+except() {
+    except_name=$1
+    shift
+    for except_other in "$@"; do [ "$except_other" = "$except_name" ] || printf '%s ' "$except_other"; done
+}
+# The six files of a puzzle library, levels then solutions, easy first, read
+# from the game's list in src/puzzles/library_files.h, which lies at most
+# three folders above the sourcing script.
+library_list=$(dirname -- "$0")
+for _ in 1 2 3; do
+    [ -f "$library_list/src/puzzles/library_files.h" ] && break
+    library_list=$library_list/..
+done
+library_list=$library_list/src/puzzles/library_files.h
+library_files=$(grep -E '^inline constexpr const char\* (level|solution)_names\[3\] = \{' -- "$library_list" 2>/dev/null |
+    grep -oE '[a-z]+\.in' | tr '\n' ' ')
+library_files=${library_files% }
+[ "$(printf '%s\n' $library_files | wc -l)" -eq 6 ] || die "no list of six library files in $library_list"

@@ -1,5 +1,5 @@
 // Fuzzes the library loader and its check: the input is the six files joined
-// by 0xFF bytes (usor, mediu, greu, usorv, mediuv, greuv). Nothing may crash,
+// by 0xFF bytes, levels then solutions, easy first. Nothing may crash,
 // and a library the check passes deals only boards that keep the game's
 // promises.
 #include <cstdio>
@@ -8,11 +8,15 @@
 #include "fuzz_support.h"
 #include "graphics/clock.h"
 #include "puzzles/library.h"
+#include "puzzles/library_files.h"
 #include "puzzles/selection.h"
 
 namespace {
 
-const char* const names[6] = {"usor.in", "mediu.in", "greu.in", "usorv.in", "mediuv.in", "greuv.in"};
+// The six files, levels then solutions, easy first.
+const char* const names[6] = {library_files::level_names[0], library_files::level_names[1],
+                              library_files::level_names[2], library_files::solution_names[0],
+                              library_files::solution_names[1], library_files::solution_names[2]};
 
 }  // namespace
 
