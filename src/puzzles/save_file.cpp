@@ -7,11 +7,15 @@
 #include <new>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/console_message.h"
-#include "puzzles/atomic_write.h"
+#include "puzzles/file_ops.h"
+#include "puzzles/keep_copy.h"
 #include "puzzles/regular_file.h"
+#include "puzzles/replace.h"
 #include "puzzles/save_format.h"
 #include "puzzles/save_place.h"
 
@@ -35,20 +39,51 @@ struct Read {
     }
 };
 
-Read& read_file() {
-    static Read read;  // the board records are 1.3 kB: kept off the stack
-    read = Read{};
-    // Only the player's own links are followed, as the writer follows them.
-    path_walk::Place place;
-    path_walk::Failure failure;
-    if (!save_place::reach(place, failure)) {
-        read.error = failure.error;
-        read.error_folder = failure.folder;
-        return read;
-    }
+// What the last read or save found of the file it was about: whether a save
+// must keep it first. A save asks this instead of reading the file again,
+// for as long as the file is still that one, unchanged.
+struct Verdict {
+    bool known = false;
+    struct stat file {};
+    bool keep = false;
+};
+
+Verdict& verdict() {
+    static Verdict last;
+    return last;
+}
+
+// Whether two stats are of one file in one and the same version.
+bool same_version(const struct stat& one, const struct stat& other) {
+    auto same_time = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return one.st_ino == other.st_ino && one.st_dev == other.st_dev && one.st_size == other.st_size &&
+           same_time(one.st_mtim, other.st_mtim) && same_time(one.st_ctim, other.st_ctim);
+}
+
+// Whether what `read` found is a file the reader refuses (edited, damaged):
+// it is kept under another name before the game's own content replaces it,
+// so nothing the player had is lost without a word.
+bool refused(const Read& read) {
+    if (read.accepted()) return false;
+    // Nothing to keep: no file, or one the write refuses in its turn.
+    return read.opened || !(read.error == ENOENT || read.error == regular_file::not_regular ||
+                            read.error == EISDIR || read.error == regular_file::foreign_link ||
+                            read.error == regular_file::foreign_folder_link);
+}
+
+// Reads the file at `place` into `read`, and remembers its verdict. (The
+// reader's calls are its own, not the writer's: a read changes nothing.)
+void read_at(const path_walk::Place& place, Read& read) {
+    Verdict& last = verdict();
+    last = Verdict{};
     std::FILE* salvare = regular_file::open_for_reading_at(place.folder.get(), place.name, read.error);
-    if (salvare == nullptr) return read;
+    if (salvare == nullptr) {
+        last.known = ::fstatat(place.folder.get(), place.name.c_str(), &last.file, AT_SYMLINK_NOFOLLOW) == 0;
+        last.keep = refused(read);
+        return;
+    }
     read.opened = true;
+    last.known = ::fstat(fileno(salvare), &last.file) == 0;
     SaveContents& c = read.contents;
     save_format::read_save(salvare, c);
     if (c.has_flag && c.flag != 0 && !c.board_complete) {
@@ -56,6 +91,28 @@ Read& read_file() {
     }
     if (c.board_complete) read.board_problem = save_format::board_problem(c.board);
     std::fclose(salvare);
+    last.keep = refused(read);
+}
+
+// A Read to fill; the board records are 1.3 kB: kept off the stack.
+Read& fresh_read() {
+    static Read read;
+    read = Read{};
+    return read;
+}
+
+Read& read_file() {
+    Read& read = fresh_read();
+    // Only the player's own links are followed, as the writer follows them.
+    path_walk::Place place;
+    path_walk::Failure failure;
+    if (!save_place::reach(place, failure)) {
+        verdict() = Verdict{};
+        read.error = failure.error;
+        read.error_folder = failure.folder;
+        return read;
+    }
+    read_at(place, read);
     return read;
 }
 
@@ -87,16 +144,23 @@ std::string failed(const atomic_write::Failure& failure) {
 
 using save_format::kept_name;
 
-// Whether the stored file is one the reader refuses (edited, damaged): it
-// is kept under another name before the game's own content replaces it,
-// so nothing the player had is lost without a word.
-bool must_keep() {
-    const Read& read = read_file();
-    if (read.accepted()) return false;
-    // Nothing to keep: no file, or one the write refuses in its turn.
-    return read.opened || !(read.error == ENOENT || read.error == regular_file::not_regular ||
-                            read.error == EISDIR || read.error == regular_file::foreign_link ||
-                            read.error == regular_file::foreign_folder_link);
+// Whether the file `target` (checked) must be kept before it is replaced:
+// as the last read found it, or, when the file is no longer the one read,
+// as a read finds it now.
+bool must_keep(const atomic_write::Target& target) {
+    if (!target.exists) return false;
+    const Verdict& last = verdict();
+    if (last.known && same_version(last.file, target.info)) return last.keep;
+    read_at(target.place, fresh_read());
+    return verdict().keep;
+}
+
+// The new file in place is the game's own, which its reader takes.
+void remember_own(const atomic_write::Target& target) {
+    Verdict& last = verdict();
+    const path_walk::Place& at = target.place;
+    last.known = file_ops::ops().fstatat(at.folder.get(), at.name.c_str(), &last.file, AT_SYMLINK_NOFOLLOW) == 0;
+    last.keep = false;
 }
 
 // The file the save replaces, checked: false (with `failure`) when it may not be.
@@ -110,37 +174,41 @@ bool save_target(atomic_write::Target& target, atomic_write::Failure& failure) {
     return atomic_write::check_target(std::move(place), target, failure);
 }
 
+bool not_saved(const atomic_write::Failure& failure) {
+    console::message("jocul nu a putut fi salvat in " + failed(failure));
+    return false;
+}
+
+// Prepares the new content beside the file, keeps the file first when its
+// reader refuses it, then puts the new content in place. The copy is made
+// only once the new content is on disk and the file has passed every check,
+// so a save that fails before never touches it.
 bool write_save(bool with_board) {
     static char text[save_format::max_text];
-    std::size_t size = save_format::format_save(text, with_board);
-    using atomic_write::Kept;
-    const bool keep = must_keep();
+    const std::size_t size = save_format::format_save(text, with_board);
     atomic_write::Failure failure;
     atomic_write::Target target;
-    if (!save_target(target, failure)) {
-        console::message("jocul nu a putut fi salvat in " + failed(failure));
+    if (!save_target(target, failure)) return not_saved(failure);
+    atomic_write::Prepared replacement;
+    if (!atomic_write::prepare(target, text, size, replacement, failure)) return not_saved(failure);
+
+    using atomic_write::Kept;
+    const bool keep = must_keep(target);
+    const path_walk::Fd game = keep ? save_place::game_folder() : path_walk::Fd();
+    const Kept kept = keep ? atomic_write::keep_copy(target, game.get(), kept_name, failure) : Kept::already;
+    if (kept == Kept::failed) {
+        atomic_write::abandon(replacement);
+        console::message("jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: " +
+                         failed(failure));
         return false;
     }
-    const path_walk::Fd game = save_place::game_folder();
-    Kept kept = Kept::already;
-    // The copy is made once the new content is on disk and the file has
-    // passed every check, so a save that fails before never touches it.
-    auto keep_first = [&](const atomic_write::Target& replaced, atomic_write::Failure& why) {
-        if (!keep) return true;
-        kept = atomic_write::keep_copy(replaced, game.get(), kept_name, why);
-        return kept != Kept::failed;
-    };
-    if (!atomic_write::replace_file(target, text, size, failure, keep_first)) {
-        if (kept == Kept::failed) {
-            console::message("jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: " +
-                             failed(failure));
-            return false;
-        }
+
+    if (!atomic_write::commit(replacement, failure)) {
         // A second name made for the copy must not outlive a failed save.
         if (kept == Kept::linked) atomic_write::take_back(target, game.get(), kept_name);
-        console::message("jocul nu a putut fi salvat in " + failed(failure));
-        return false;
+        return not_saved(failure);
     }
+    remember_own(target);
     if (kept == Kept::copied || kept == Kept::linked) {
         console::message(std::string("jocul salvat refuzat a fost pastrat in ") + kept_name);
     }
