@@ -15,12 +15,13 @@ namespace {
 
 using file_ops::ops;
 
-// Whether the player lets the game write the file. Root may write anything,
-// so for root a file without any write permission counts as kept read-only
-// on purpose.
-bool may_write(int dir, const std::string& name, const struct stat& info) {
-    if (geteuid() == 0) return (info.st_mode & 0222) != 0;
-    return ops().faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0;
+// Whether the player lets the game write the file: 0, EACCES, or the errno
+// of a check that could not be made. Root may write anything, so for root a
+// file without any write permission counts as kept read-only on purpose.
+int may_write(int dir, const std::string& name, const struct stat& info) {
+    if (geteuid() == 0) return (info.st_mode & 0222) != 0 ? 0 : EACCES;
+    if (ops().faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+    return errno == EPERM || errno == EROFS ? EACCES : errno;
 }
 
 // In a sticky folder (like /tmp) only the owner of a file or of the folder
@@ -50,7 +51,7 @@ bool may_be_replaced(int dir, const std::string& name, const std::string& path, 
     if (!S_ISREG(info.st_mode)) {
         return fail(failure, S_ISDIR(info.st_mode) ? EISDIR : regular_file::not_regular, path);
     }
-    if (!may_write(dir, name, info)) return fail(failure, EACCES, path);
+    if (const int error = may_write(dir, name, info)) return fail(failure, error, path);
     if (!may_replace_in(dir, info)) return fail(failure, regular_file::sticky_folder, path);
     return true;
 }
