@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "puzzles/file_ops.h"
 #include "puzzles/regular_file.h"
 
 namespace path_walk {
 
 namespace {
+
+using file_ops::ops;
 
 constexpr int max_links = 40;  // as the kernel allows
 
@@ -46,14 +49,14 @@ bool fail(Failure& failure, int error, const std::string& path, const std::strin
 // text are of one and the same link, whatever replaces it meanwhile.
 // Returns 0, regular_file::foreign_link, or an errno (EINVAL: not a link).
 int own_link(int dir, const std::string& name, std::string& text) {
-    const Fd link(::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const Fd link(ops().open(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
     if (!link) return errno;
     struct stat info {};
-    if (::fstat(link.get(), &info) != 0) return errno;
+    if (ops().fstat(link.get(), &info) != 0) return errno;
     if (!S_ISLNK(info.st_mode)) return EINVAL;
     if (info.st_uid != ::geteuid()) return regular_file::foreign_link;
     char buffer[4096];
-    const ssize_t length = ::readlinkat(link.get(), "", buffer, sizeof buffer);
+    const ssize_t length = ops().readlink(link.get(), "", buffer, sizeof buffer);
     if (length < 0) return errno;
     if (static_cast<std::size_t>(length) >= sizeof buffer) return ENAMETOOLONG;
     text.assign(buffer, static_cast<std::size_t>(length));
@@ -63,8 +66,13 @@ int own_link(int dir, const std::string& name, std::string& text) {
 }  // namespace
 
 void Fd::reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
+    const int open = fd_;
     fd_ = fd;
+    if (open < 0) return;
+    try {
+        ops().close(open);
+    } catch (...) {  // a descriptor given up on: nothing may leave a destructor
+    }
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
@@ -77,12 +85,12 @@ bool reach(int from, const std::string& from_shown, const std::string& path, con
            Place& place, Failure& failure) {
     std::string shown = shown_first;
     std::string here = from_shown;
-    Fd dir(::openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(ops().open(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     if (!dir) return fail(failure, errno, shown);
     std::deque<std::string> todo = names_of(path);
     auto start_over = [&](const std::string& text) {
         if (text.empty() || text.front() != '/') return true;
-        dir.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        dir.reset(ops().open(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
         here = "/";
         return static_cast<bool>(dir);
     };
@@ -96,7 +104,7 @@ bool reach(int from, const std::string& from_shown, const std::string& path, con
             // The file itself: a link of the user's own leads on, anything
             // else (or nothing yet) is the file.
             struct stat info {};
-            if (::fstatat(dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT) {
+            if (ops().fstatat(dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT) {
                 return fail(failure, errno, shown);
             }
             std::string text;
@@ -114,7 +122,7 @@ bool reach(int from, const std::string& from_shown, const std::string& path, con
             continue;
         }
         // A folder on the way.
-        Fd next(::openat(dir.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Fd next(ops().open(dir.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
         if (next) {
             dir = std::move(next);
             here = joined(here, name);

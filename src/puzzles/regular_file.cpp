@@ -62,6 +62,9 @@ std::string problem(int error, const std::string& folder) {
         return named + " de pe drum este legatura unui alt utilizator, pe care jocul nu o urmeaza";
     }
     if (error == folder_denied) return "nu aveti dreptul de a scrie in " + named;
+    if (error == sticky_folder) {
+        return "este al altui utilizator, intr-un folder unde doar proprietarul sau il poate inlocui";
+    }
     return console::error_text(error);
 }
 

@@ -11,12 +11,14 @@ namespace regular_file {
 // Problems of the game's own beside the errno values: a path that exists but
 // is not a regular file; a link of another account, which the game does not
 // follow, at the file or at a folder on its way; a folder that has gone away
-// under the game; a folder the user may not write a new file into.
+// under the game; a folder the user may not write a new file into; another
+// account's file in a sticky folder, which only its owner may replace.
 constexpr int not_regular = -1;
 constexpr int foreign_link = -2;
 constexpr int folder_gone = -3;
 constexpr int foreign_folder_link = -4;
 constexpr int folder_denied = -5;
+constexpr int sticky_folder = -6;
 
 // The open stream, or nullptr with `error` set to the errno or not_regular.
 // With `follow` false a link at `path` is not followed (ELOOP).

@@ -1,19 +1,22 @@
-// The save file "salvare.in": the writer and the two readers.
+// Reading the save file "salvare.in": the two readers, and the verdict they
+// leave for the writer.
 #include "puzzles/save_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <optional>
-#include <new>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/console_message.h"
-#include "puzzles/atomic_write.h"
+#include "puzzles/file_ops.h"
 #include "puzzles/regular_file.h"
 #include "puzzles/save_format.h"
 #include "puzzles/save_place.h"
+#include "puzzles/save_verdict.h"
 
 namespace {
 
@@ -35,20 +38,53 @@ struct Read {
     }
 };
 
-Read& read_file() {
-    static Read read;  // the board records are 1.3 kB: kept off the stack
-    read = Read{};
-    // Only the player's own links are followed, as the writer follows them.
-    path_walk::Place place;
-    path_walk::Failure failure;
-    if (!save_place::reach(place, failure)) {
-        read.error = failure.error;
-        read.error_folder = failure.folder;
-        return read;
-    }
+// What the last read or save found of the file it was about: whether a save
+// must keep it first. A save asks this instead of reading the file again,
+// for as long as the file is still that one, unchanged.
+struct Verdict {
+    bool known = false;
+    struct stat file {};
+    bool keep = false;
+};
+
+Verdict& verdict() {
+    static Verdict last;
+    return last;
+}
+
+// Whether two stats are of one file in one and the same version.
+bool same_version(const struct stat& one, const struct stat& other) {
+    auto same_time = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return one.st_ino == other.st_ino && one.st_dev == other.st_dev && one.st_size == other.st_size &&
+           same_time(one.st_mtim, other.st_mtim) && same_time(one.st_ctim, other.st_ctim);
+}
+
+// Whether what `read` found is a file the reader refuses (edited, damaged):
+// it is kept under another name before the game's own content replaces it,
+// so nothing the player had is lost without a word.
+bool refused(const Read& read) {
+    if (read.accepted()) return false;
+    // Nothing to keep: no file, or one the write refuses in its turn.
+    return read.opened || !(read.error == ENOENT || read.error == regular_file::not_regular ||
+                            read.error == EISDIR || read.error == regular_file::foreign_link ||
+                            read.error == regular_file::foreign_folder_link);
+}
+
+// Reads the file at `place` into `read`, and remembers its verdict. (The
+// reader's calls are its own, not the writer's: a read changes nothing.)
+void read_at(const path_walk::Place& place, Read& read) {
+    Verdict& last = verdict();
+    last = Verdict{};
     std::FILE* salvare = regular_file::open_for_reading_at(place.folder.get(), place.name, read.error);
-    if (salvare == nullptr) return read;
+    if (salvare == nullptr) {
+        last.known = ::fstatat(place.folder.get(), place.name.c_str(), &last.file, AT_SYMLINK_NOFOLLOW) == 0;
+        last.keep = refused(read);
+        return;
+    }
     read.opened = true;
+    last.known = ::fstat(fileno(salvare), &last.file) == 0;
     SaveContents& c = read.contents;
     save_format::read_save(salvare, c);
     if (c.has_flag && c.flag != 0 && !c.board_complete) {
@@ -56,6 +92,28 @@ Read& read_file() {
     }
     if (c.board_complete) read.board_problem = save_format::board_problem(c.board);
     std::fclose(salvare);
+    last.keep = refused(read);
+}
+
+// A Read to fill; the board records are 1.3 kB: kept off the stack.
+Read& fresh_read() {
+    static Read read;
+    read = Read{};
+    return read;
+}
+
+Read& read_file() {
+    Read& read = fresh_read();
+    // Only the player's own links are followed, as the writer follows them.
+    path_walk::Place place;
+    path_walk::Failure failure;
+    if (!save_place::reach(place, failure)) {
+        verdict() = Verdict{};
+        read.error = failure.error;
+        read.error_folder = failure.folder;
+        return read;
+    }
+    read_at(place, read);
     return read;
 }
 
@@ -81,102 +139,21 @@ void take_board(const save_format::StoredBoard& stored) {
     board.t = stored.t;
 }
 
-std::string failed(const atomic_write::Failure& failure) {
-    return failure.path + " (" + regular_file::problem(failure.error, failure.folder) + ")";
-}
-
-using save_format::kept_name;
-
-// Whether the stored file is one the reader refuses (edited, damaged): it
-// is kept under another name before the game's own content replaces it,
-// so nothing the player had is lost without a word.
-bool must_keep() {
-    const Read& read = read_file();
-    if (read.accepted()) return false;
-    // Nothing to keep: no file, or one the write refuses in its turn.
-    return read.opened || !(read.error == ENOENT || read.error == regular_file::not_regular ||
-                            read.error == EISDIR || read.error == regular_file::foreign_link ||
-                            read.error == regular_file::foreign_folder_link);
-}
-
-// The file the save replaces, checked: false (with `failure`) when it may not be.
-bool save_target(atomic_write::Target& target, atomic_write::Failure& failure) {
-    path_walk::Place place;
-    if (!save_place::reach(place, failure)) {
-        // A folder missing on the way, for a file that is to be made in it.
-        if (failure.error == ENOENT) failure.error = regular_file::folder_gone;
-        return false;
-    }
-    return atomic_write::check_target(std::move(place), target, failure);
-}
-
-bool write_save(bool with_board) {
-    static char text[save_format::max_text];
-    std::size_t size = save_format::format_save(text, with_board);
-    using atomic_write::Kept;
-    const bool keep = must_keep();
-    atomic_write::Failure failure;
-    atomic_write::Target target;
-    if (!save_target(target, failure)) {
-        console::message("jocul nu a putut fi salvat in " + failed(failure));
-        return false;
-    }
-    const path_walk::Fd game = save_place::game_folder();
-    Kept kept = Kept::already;
-    // The copy is made once the new content is on disk and the file has
-    // passed every check, so a save that fails before never touches it.
-    auto keep_first = [&](const atomic_write::Target& replaced, atomic_write::Failure& why) {
-        if (!keep) return true;
-        kept = atomic_write::keep_copy(replaced, game.get(), kept_name, why);
-        return kept != Kept::failed;
-    };
-    if (!atomic_write::replace_file(target, text, size, failure, keep_first)) {
-        if (kept == Kept::failed) {
-            console::message("jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: " +
-                             failed(failure));
-            return false;
-        }
-        // A second name made for the copy must not outlive a failed save.
-        if (kept == Kept::linked) atomic_write::take_back(target, game.get(), kept_name);
-        console::message("jocul nu a putut fi salvat in " + failed(failure));
-        return false;
-    }
-    if (kept == Kept::copied || kept == Kept::linked) {
-        console::message(std::string("jocul salvat refuzat a fost pastrat in ") + kept_name);
-    }
-    // A rename gives only this name the new content: a hard link elsewhere
-    // (another folder's salvare.in, say) still names the old file. The
-    // refused copy, when it is one of those names, is meant to.
-    const nlink_t known = keep && kept == Kept::already ? 2 : 1;
-    if (target.exists && target.info.st_nlink > known) {
-        console::message(target.place.path + " avea si alte nume (legaturi fizice); acestea pastreaza " +
-                         "continutul de dinainte de salvare");
-    }
-    return true;
-}
-
-// Said in as little memory as a line takes, or in none where even that fails.
-void say_out_of_memory() {
-    static constexpr char line[] = "jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)";
-    try {
-        console::message(line);
-    } catch (const std::bad_alloc&) {
-        static constexpr char whole[] = "Talvenorix: jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)\n";
-        [[maybe_unused]] ssize_t ignored = ::write(2, whole, sizeof whole - 1);
-    }
-}
-
 }  // namespace
 
-bool scriere_salvare(bool with_board) {
-    // Memory that runs out while a save is under way fails that save, with its
-    // line, and leaves the old file: the game ends its own way, never aborted.
-    try {
-        return write_save(with_board);
-    } catch (const std::bad_alloc&) {
-        say_out_of_memory();
-        return false;
-    }
+bool must_keep(const atomic_write::Target& target) {
+    if (!target.exists) return false;
+    const Verdict& last = verdict();
+    if (last.known && same_version(last.file, target.info)) return last.keep;
+    read_at(target.place, fresh_read());
+    return verdict().keep;
+}
+
+void remember_own(const atomic_write::Target& target) {
+    Verdict& last = verdict();
+    const path_walk::Place& at = target.place;
+    last.known = file_ops::ops().fstatat(at.folder.get(), at.name.c_str(), &last.file, AT_SYMLINK_NOFOLLOW) == 0;
+    last.keep = false;
 }
 
 bool citire_salvare() {

@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "puzzles/atomic_write.h"
+#include "puzzles/file_ops.h"
 #include "puzzles/save_file.h"
 #include "puzzles/save_format.h"
+#include "puzzles/target_check.h"
+#include "puzzles/temporaries.h"
 
 namespace {
 
+using atomic_write::same_file;
+using file_ops::ops;
 using path_walk::Fd;
 
 // What hold_save_place() reached.
@@ -28,16 +32,12 @@ Held& held() {
     return place;
 }
 
-bool same_file(const struct stat& one, const struct stat& other) {
-    return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
-}
-
 // Whether the working directory is still the one held: tests move from folder
 // to folder in one process, the game never does.
 bool holds_here() {
     const Held& h = held();
     struct stat here {};
-    return h.game && stat(".", &here) == 0 && same_file(here, h.game_info);
+    return h.game && ops().fstatat(AT_FDCWD, ".", &here, 0) == 0 && same_file(here, h.game_info);
 }
 
 }  // namespace
@@ -53,8 +53,8 @@ bool reach(path_walk::Place& place, path_walk::Failure& failure) {
 }
 
 Fd game_folder() {
-    if (holds_here()) return Fd(fcntl(held().game.get(), F_DUPFD_CLOEXEC, 0));
-    return Fd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (holds_here()) return Fd(ops().dup(held().game.get()));
+    return Fd(ops().open(AT_FDCWD, ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
 }
 
 }  // namespace save_place

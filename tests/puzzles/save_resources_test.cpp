@@ -37,8 +37,8 @@ TEST_F(SaveWrite, AnAllocationFailureAtAnyStepFailsOnlyThatSave) {
             auto throws = [step, &calls] {
                 if (++calls == step) throw std::bad_alloc();
             };
-            atomic_write::FileOps real = atomic_write::system_file_ops();
-            atomic_write::FileOps ops;
+            file_ops::FileOps real = file_ops::system_file_ops();
+            file_ops::FileOps ops;
             ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
                 throws();
                 return real.open(dir, path, flags, mode);
@@ -64,12 +64,12 @@ TEST_F(SaveWrite, AnAllocationFailureAtAnyStepFailsOnlyThatSave) {
                 throws();
                 return real.fchmod(fd, mode);
             };
-            atomic_write::set_file_ops(ops);
+            file_ops::set_file_ops(ops);
             bool saved = false;
             ::testing::internal::CaptureStderr();
             EXPECT_NO_THROW(saved = scriere_salvare(true));
             const std::string said = ::testing::internal::GetCapturedStderr();
-            atomic_write::set_file_ops({});
+            file_ops::set_file_ops({});
             if (calls < step) break;  // every step has failed once
 
             EXPECT_EQ(leftovers(), std::vector<std::string>{});
@@ -122,7 +122,7 @@ struct ChildSave {
 
 // Saves the board form in a child process that may map at most `room` bytes
 // more than it has, with `ops` as its file operations.
-ChildSave save_in_child(rlim_t room, const atomic_write::FileOps& ops) {
+ChildSave save_in_child(rlim_t room, const file_ops::FileOps& ops) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();
@@ -132,7 +132,7 @@ ChildSave save_in_child(rlim_t room, const atomic_write::FileOps& ops) {
         const rlim_t limit = address_space() + room;
         const rlimit memory{limit, limit};
         if (setrlimit(RLIMIT_AS, &memory) != 0) _exit(120);
-        atomic_write::set_file_ops(ops);
+        file_ops::set_file_ops(ops);
         try {
             _exit(scriere_salvare(true) ? 0 : 1);
         } catch (...) {
@@ -168,10 +168,10 @@ TEST_F(SaveWrite, AHugeRefusedFileIsCopiedInPiecesWhateverTheMemory) {
     constexpr rlim_t room = rlim_t{256} << 20;
 
     // The disk full once the copy is under way.
-    atomic_write::FileOps real = atomic_write::system_file_ops();
+    file_ops::FileOps real = file_ops::system_file_ops();
     auto copy_fd = std::make_shared<int>(-1);
     auto writes = std::make_shared<int>(0);
-    atomic_write::FileOps full;
+    file_ops::FileOps full;
     full.open = [=](int dir, const char* path, int flags, mode_t mode) {
         const int fd = real.open(dir, path, flags, mode);
         if (std::string(path).rfind("salvare.in.bad.tmp-", 0) == 0) *copy_fd = fd;

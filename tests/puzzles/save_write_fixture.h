@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzles/atomic_write.h"
+#include "puzzles/file_ops.h"
 #include "puzzles/save_file.h"
 #include "puzzles_fixture.h"
 #include "save_board_fixture.h"
@@ -26,7 +26,7 @@ protected:
         set_saved_game();
     }
     void TearDown() override {
-        atomic_write::set_file_ops({});
+        file_ops::set_file_ops({});
         InTempDir::TearDown();
     }
 

@@ -25,14 +25,14 @@ mode_t mode_of(const char* path) {
 }
 
 // File operations that fail the `fail_at`-th call of any of them.
-atomic_write::FileOps failing_at(int fail_at, int& calls) {
-    atomic_write::FileOps real = atomic_write::system_file_ops();
+file_ops::FileOps failing_at(int fail_at, int& calls) {
+    file_ops::FileOps real = file_ops::system_file_ops();
     auto fails = [fail_at, &calls] {
         if (++calls != fail_at) return false;
         errno = ENOSPC;
         return true;
     };
-    atomic_write::FileOps ops;
+    file_ops::FileOps ops;
     ops.open = [=](int dir, const char* path, int flags, mode_t mode) {
         return fails() ? -1 : real.open(dir, path, flags, mode);
     };
@@ -61,9 +61,9 @@ TEST_F(SaveWrite, AFailureAtAnyStepLeavesTheOldFile) {
         SCOPED_TRACE(step);
         write_file("salvare.in", old_save);
         int calls = 0;
-        atomic_write::set_file_ops(failing_at(step, calls));
+        file_ops::set_file_ops(failing_at(step, calls));
         const std::string said = save();
-        atomic_write::set_file_ops({});
+        file_ops::set_file_ops({});
         if (calls < step) break;  // every step has failed once
 
         const std::string now = read_file("salvare.in");
@@ -86,17 +86,17 @@ TEST_F(SaveWrite, ShortWritesStillWriteEverything) {
     const std::string saved = read_file("salvare.in");
     write_file("salvare.in", old_save);
 
-    atomic_write::FileOps ops;
+    file_ops::FileOps ops;
     ops.write = [](int fd, const void* data, std::size_t size) {
         return ::write(fd, data, size < 7 ? size : 7);
     };
-    atomic_write::set_file_ops(ops);
+    file_ops::set_file_ops(ops);
     EXPECT_EQ(save(), "");
     EXPECT_EQ(read_file("salvare.in"), saved);
 
     // A write that makes no progress is a failure, not an endless loop.
     ops.write = [](int, const void*, std::size_t) { return ssize_t{0}; };
-    atomic_write::set_file_ops(ops);
+    file_ops::set_file_ops(ops);
     write_file("salvare.in", old_save);
     EXPECT_NE(save(), "");
     EXPECT_EQ(read_file("salvare.in"), old_save);
@@ -154,9 +154,9 @@ TEST_F(SaveWrite, TheNewFileKeepsTheModeOfTheOldOneReadableByItsOwner) {
 // it opened: the file never carries, even for a moment, a permission the
 // file it replaces does not have.
 TEST_F(SaveWrite, TheTemporaryFileIsNeverMoreOpenThanTheFileItReplaces) {
-    atomic_write::FileOps real = atomic_write::system_file_ops();
+    file_ops::FileOps real = file_ops::system_file_ops();
     std::vector<mode_t> created;
-    atomic_write::FileOps ops;
+    file_ops::FileOps ops;
     ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
         const int fd = real.open(dir, path, flags, mode);
         struct stat info {};
@@ -170,9 +170,9 @@ TEST_F(SaveWrite, TheTemporaryFileIsNeverMoreOpenThanTheFileItReplaces) {
         write_file("salvare.in", stored);
         ASSERT_EQ(chmod("salvare.in", 0600), 0);
         created.clear();
-        atomic_write::set_file_ops(ops);
+        file_ops::set_file_ops(ops);
         EXPECT_EQ(save().find("nu a putut"), std::string::npos);
-        atomic_write::set_file_ops({});
+        file_ops::set_file_ops({});
         ASSERT_FALSE(created.empty());
         for (mode_t mode : created) EXPECT_EQ(mode & 077, 0u) << std::oct << mode;
     }
@@ -228,16 +228,16 @@ TEST_F(SaveWrite, PlantedLinksAtTheTemporaryNameAreNeverWrittenThrough) {
 
     // At the very name the writer picks, planted just before it opens it.
     write_file("salvare.in", old_save);
-    atomic_write::FileOps real = atomic_write::system_file_ops();
+    file_ops::FileOps real = file_ops::system_file_ops();
     int planted = 0;
-    atomic_write::FileOps ops;
+    file_ops::FileOps ops;
     ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
         if ((flags & O_CREAT) != 0 && planted++ == 0) fs::create_symlink("elsewhere", path);
         return real.open(dir, path, flags, mode);
     };
-    atomic_write::set_file_ops(ops);
+    file_ops::set_file_ops(ops);
     EXPECT_EQ(save(), "");
-    atomic_write::set_file_ops({});
+    file_ops::set_file_ops({});
     EXPECT_EQ(planted, 2) << "the planted name is refused and another one taken";
     EXPECT_EQ(read_file("salvare.in"), saved);
     EXPECT_EQ(read_file("elsewhere"), "not the game's\n");
@@ -325,12 +325,12 @@ bool read_refused(const char* path, int flags) {
 // through a second name, made only once the new content is ready; a save
 // that fails after it takes that name away again.
 TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
-    atomic_write::FileOps real = atomic_write::system_file_ops();
+    file_ops::FileOps real = file_ops::system_file_ops();
     for (bool rename_fails : {true, false}) {
         SCOPED_TRACE(rename_fails ? "the rename fails" : "the save succeeds");
         fs::remove("salvare.in.bad");
         write_file("salvare.in", refused);
-        atomic_write::FileOps ops;
+        file_ops::FileOps ops;
         ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
             return read_refused(path, flags) ? -1 : real.open(dir, path, flags, mode);
         };
@@ -341,9 +341,9 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
             }
             return real.rename(from_dir, from, to_dir, to);
         };
-        atomic_write::set_file_ops(ops);
+        file_ops::set_file_ops(ops);
         const std::string said = save();
-        atomic_write::set_file_ops({});
+        file_ops::set_file_ops({});
         EXPECT_EQ(links_of("salvare.in"), 1u);
         EXPECT_EQ(leftovers(), std::vector<std::string>{});
         if (rename_fails) {
@@ -362,14 +362,14 @@ TEST_F(SaveWrite, AnUnreadableRefusedFileKeepsNoSecondNameWhenTheSaveFails) {
 // is replaced: a crash between the two must not lose the refused board. A
 // second name (for a file root alone can read) as much as a copy.
 TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
-    atomic_write::FileOps real = atomic_write::system_file_ops();
+    file_ops::FileOps real = file_ops::system_file_ops();
     for (bool readable : {true, false}) {
         SCOPED_TRACE(readable ? "a copy" : "a second name");
         fs::remove("salvare.in.bad");
         write_file("salvare.in", refused);
         std::vector<std::string> steps;
         int folder = -1;
-        atomic_write::FileOps ops;
+        file_ops::FileOps ops;
         ops.open = [&](int dir, const char* path, int flags, mode_t mode) {
             if (!readable && read_refused(path, flags)) return -1;
             const int fd = real.open(dir, path, flags, mode);
@@ -384,9 +384,9 @@ TEST_F(SaveWrite, TheKeptCopyIsFlushedBeforeTheRefusedFileIsReplaced) {
             steps.push_back(std::string("renamed to ") + to);
             return real.rename(from_dir, from, to_dir, to);
         };
-        atomic_write::set_file_ops(ops);
+        file_ops::set_file_ops(ops);
         EXPECT_EQ(save(), "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n");
-        atomic_write::set_file_ops({});
+        file_ops::set_file_ops({});
         const std::vector<std::string> expected = {"renamed to salvare.in.bad", "folder flushed",
                                                    "renamed to salvare.in", "folder flushed"};
         EXPECT_EQ(steps, expected);

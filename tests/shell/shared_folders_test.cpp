@@ -118,6 +118,23 @@ const std::vector<AccountCase> account_cases = {
          EXPECT_FALSE(info(home / "salvare.in.bad").exists);
          expect_no_temporaries(home);
      }},
+    {"another account's refused file in a sticky folder, open to all, beside the player's older copy: "
+     "nothing is written, the older copy stays",
+     [](const Place& p) {
+         const fs::path shared = p.folder("shared", nullptr, 01777);
+         p.file(shared / "salvare.in", refused, &p.other(), 0666);
+         p.file(shared / "salvare.in.bad", "the player's older copy\n", &p.player(), 0644);
+         return shared;
+     },
+     Who::player, Play::deal_then_escape, 1,
+     "Talvenorix: jocul nu a putut fi salvat in salvare.in (este al altui utilizator, intr-un folder unde doar "
+     "proprietarul sau il poate inlocui)\n",
+     [](const Place& p, const fs::path& shared) {
+         EXPECT_EQ(read_file(shared / "salvare.in"), refused);
+         EXPECT_EQ(info(shared / "salvare.in").uid, p.other().uid);
+         EXPECT_EQ(read_file(shared / "salvare.in.bad"), "the player's older copy\n");
+         expect_no_temporaries(shared);
+     }},
     {"an older refused copy of another account beside a refused file of the player",
      [](const Place& p) {
          const fs::path home = p.folder("player-home", &p.player(), 0755);

@@ -1,0 +1,104 @@
+// A copy of a file, or a second name for it, made beside it in one step.
+#include "puzzles/keep_copy.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "puzzles/file_ops.h"
+#include "puzzles/regular_file.h"
+#include "puzzles/replace.h"
+#include "puzzles/temporaries.h"
+
+namespace atomic_write {
+
+namespace {
+
+using file_ops::ops;
+using path_walk::Fd;
+
+Kept not_kept(Failure& failure, int error, const std::string& path) {
+    fail(failure, error, path);
+    return Kept::failed;
+}
+
+// Whether an older file `kept` in `dir` is in the way of the copy: false
+// with `failure` (and `kept_now` set to `already` when it is the file
+// itself) when it may not be replaced.
+bool older_may_go(const Target& target, int dir, const std::string& kept, Kept& kept_now, Failure& failure) {
+    struct stat older {};
+    if (ops().fstatat(dir, kept.c_str(), &older, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return true;
+        kept_now = not_kept(failure, errno, kept);  // never replaced unseen
+        return false;
+    }
+    if (same_file(older, target.info)) {
+        kept_now = Kept::already;
+        return false;
+    }
+    // An older copy is replaced only as salvare.in itself would be; a link
+    // of the user's own is only a name, never followed here.
+    if (S_ISLNK(older.st_mode)) {
+        if (older.st_uid == geteuid()) return true;
+        kept_now = not_kept(failure, regular_file::foreign_link, kept);
+        return false;
+    }
+    if (may_be_replaced(dir, kept, kept, older, failure)) return true;
+    kept_now = Kept::failed;
+    return false;
+}
+
+// A file the user may write but not read (mode 0200): a second name, moved
+// over the older copy in one step.
+Kept second_name(const Target& target, const Target& copy, Failure& failure) {
+    const Place& from = target.place;
+    const int dir = copy.place.folder.get();
+    const std::string temporary = temporary_name(copy.place.name);
+    if (ops().link(from.folder.get(), from.name.c_str(), dir, temporary.c_str()) != 0) {
+        return not_kept(failure, errno, from.path);
+    }
+    if (ops().rename(dir, temporary.c_str(), dir, copy.place.name.c_str()) != 0) {
+        const int renaming = errno;
+        ops().unlink(dir, temporary.c_str());
+        creation_failed(failure, renaming, copy.place);
+        return Kept::failed;
+    }
+    sync_directory(dir);  // on disk before the original is replaced
+    return Kept::linked;
+}
+
+}  // namespace
+
+Kept keep_copy(const Target& target, int dir, const std::string& kept, Failure& failure) {
+    Kept kept_now = Kept::copied;
+    if (!older_may_go(target, dir, kept, kept_now, failure)) return kept_now;
+    Target copy;
+    copy.place = Place{Fd(ops().dup(dir)), kept, kept, ""};
+    if (!copy.place.folder) return not_kept(failure, errno, kept);
+    const Place& from = target.place;
+    const Fd source(ops().open(from.folder.get(), from.name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0));
+    if (!source) {
+        if (errno == EACCES) return second_name(target, copy, failure);
+        return not_kept(failure, errno, from.path);
+    }
+    struct stat info {};
+    if (ops().fstat(source.get(), &info) != 0 || !same_file(info, target.info)) {
+        return not_kept(failure, EBUSY, from.path);  // not the file checked a moment ago
+    }
+    Prepared prepared;
+    if (!prepare_copy(copy, source.get(), info.st_size, target.info, prepared, failure)) return Kept::failed;
+    if (!commit(prepared, failure)) return Kept::failed;
+    return Kept::copied;
+}
+
+void take_back(const Target& target, int dir, const std::string& kept) {
+    struct stat now {}, second {};
+    const Place& at = target.place;
+    if (ops().fstatat(at.folder.get(), at.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ops().fstatat(dir, kept.c_str(), &second, AT_SYMLINK_NOFOLLOW) == 0 && same_file(now, second)) {
+        ops().unlink(dir, kept.c_str());
+    }
+}
+
+}  // namespace atomic_write

@@ -1,0 +1,109 @@
+// Writing the save file: prepare the new content, keep a refused file, put
+// the new content in place.
+#include "puzzles/save_file.h"
+
+#include <cerrno>
+#include <new>
+#include <string>
+
+#include <unistd.h>
+
+#include "console/console_message.h"
+#include "puzzles/keep_copy.h"
+#include "puzzles/regular_file.h"
+#include "puzzles/replace.h"
+#include "puzzles/save_format.h"
+#include "puzzles/save_place.h"
+#include "puzzles/save_verdict.h"
+
+namespace {
+
+std::string failed(const atomic_write::Failure& failure) {
+    return failure.path + " (" + regular_file::problem(failure.error, failure.folder) + ")";
+}
+
+using save_format::kept_name;
+
+// The file the save replaces, checked: false (with `failure`) when it may not be.
+bool save_target(atomic_write::Target& target, atomic_write::Failure& failure) {
+    path_walk::Place place;
+    if (!save_place::reach(place, failure)) {
+        // A folder missing on the way, for a file that is to be made in it.
+        if (failure.error == ENOENT) failure.error = regular_file::folder_gone;
+        return false;
+    }
+    return atomic_write::check_target(std::move(place), target, failure);
+}
+
+bool not_saved(const atomic_write::Failure& failure) {
+    console::message("jocul nu a putut fi salvat in " + failed(failure));
+    return false;
+}
+
+// Prepares the new content beside the file, keeps the file first when its
+// reader refuses it, then puts the new content in place. The copy is made
+// only once the new content is on disk and the file has passed every check,
+// so a save that fails before never touches it.
+bool write_save(bool with_board) {
+    static char text[save_format::max_text];
+    const std::size_t size = save_format::format_save(text, with_board);
+    atomic_write::Failure failure;
+    atomic_write::Target target;
+    if (!save_target(target, failure)) return not_saved(failure);
+    atomic_write::Prepared replacement;
+    if (!atomic_write::prepare(target, text, size, replacement, failure)) return not_saved(failure);
+
+    using atomic_write::Kept;
+    const bool keep = must_keep(target);
+    const path_walk::Fd game = keep ? save_place::game_folder() : path_walk::Fd();
+    const Kept kept = keep ? atomic_write::keep_copy(target, game.get(), kept_name, failure) : Kept::already;
+    if (kept == Kept::failed) {
+        atomic_write::abandon(replacement);
+        console::message("jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: " +
+                         failed(failure));
+        return false;
+    }
+
+    if (!atomic_write::commit(replacement, failure)) {
+        // A second name made for the copy must not outlive a failed save.
+        if (kept == Kept::linked) atomic_write::take_back(target, game.get(), kept_name);
+        return not_saved(failure);
+    }
+    remember_own(target);
+    if (kept == Kept::copied || kept == Kept::linked) {
+        console::message(std::string("jocul salvat refuzat a fost pastrat in ") + kept_name);
+    }
+    // A rename gives only this name the new content: a hard link elsewhere
+    // (another folder's salvare.in, say) still names the old file. The
+    // refused copy, when it is one of those names, is meant to.
+    const nlink_t known = keep && kept == Kept::already ? 2 : 1;
+    if (target.exists && target.info.st_nlink > known) {
+        console::message(target.place.path + " avea si alte nume (legaturi fizice); acestea pastreaza " +
+                         "continutul de dinainte de salvare");
+    }
+    return true;
+}
+
+// Said in as little memory as a line takes, or in none where even that fails.
+void say_out_of_memory() {
+    static constexpr char line[] = "jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)";
+    try {
+        console::message(line);
+    } catch (const std::bad_alloc&) {
+        static constexpr char whole[] = "Talvenorix: jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)\n";
+        [[maybe_unused]] ssize_t ignored = ::write(2, whole, sizeof whole - 1);
+    }
+}
+
+}  // namespace
+
+bool scriere_salvare(bool with_board) {
+    // Memory that runs out while a save is under way fails that save, with its
+    // line, and leaves the old file: the game ends its own way, never aborted.
+    try {
+        return write_save(with_board);
+    } catch (const std::bad_alloc&) {
+        say_out_of_memory();
+        return false;
+    }
+}
