@@ -51,6 +51,10 @@ Display* use_display(Display* display) {
 
 Display* current_display() { return layer().display; }
 
+void connect_display() {
+    if (Display* display = layer().display) display->connect();
+}
+
 namespace {
 
 // `picture` stretched over `target`, each target pixel taking the nearest
