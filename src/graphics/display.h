@@ -109,6 +109,11 @@ public:
     virtual bool opens_black() const { return false; }
     // Shows the changed rectangles (in screen pixels) of the pixel buffer.
     virtual void present(const Rect* rects, int count) = 0;
+    // Asked before each drawing: where the pixels open() returned are now,
+    // or null while they stay where they were. A back end whose display
+    // server may still read what was shown hands over other pixels of the
+    // same size that hold the same picture.
+    virtual std::uint32_t* pixels_to_draw() { return nullptr; }
     // Takes in pending events. With `wait` (the game has seen everything so
     // far), hands the next change of input to `input`, blocking until one
     // has arrived: one change per wait, in the order they were made.

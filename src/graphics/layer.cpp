@@ -29,6 +29,11 @@ void present_changes() {
     ++l.generation;
 }
 
+void before_drawing() {
+    Layer& l = layer();
+    if (l.open) l.canvas.move_pixels(l.display->pixels_to_draw());
+}
+
 void reset_input() {
     Layer& l = layer();
     l.input = InputState{};
