@@ -32,16 +32,15 @@ public:
 
     void connect() override {
         if (connection_.is_open()) return;
-        if (!connection_.open()) {
-            console::message("nu se poate deschide ecranul grafic (compozitorul Wayland nu raspunde)");
-            end_game(Ending::cannot_open);
-        }
+        // Set first: the seat's capabilities come with the globals.
         connection_.on_seat = [this](std::uint32_t capabilities) { seat_changed(capabilities); };
         connection_.outputs.on_change = [this](const wl::Output&) {
             if (window_.is_open()) window_.outputs_changed();
         };
-        // The seat's capabilities, now that it listens.
-        if (!connection_.roundtrip()) lost();
+        if (!connection_.open()) {
+            console::message("nu se poate deschide ecranul grafic (compozitorul Wayland nu raspunde)");
+            end_game(Ending::cannot_open);
+        }
     }
 
     // The output the compositor is likely to open the window on: with one
