@@ -208,6 +208,8 @@ Figures on_sway(const Options& o) {
         input.send(k % 8 < 4 ? "key 106" : "key 105");  // right, then left
         std::this_thread::sleep_for(20ms);
     }
+    // At rest again, as a player looking at the board.
+    std::this_thread::sleep_for(1s);
     const perf::Memory m = perf::memory(pid);
     f.rss_mb = m.rss_mb;
     f.hwm_mb = m.hwm_mb;
@@ -242,6 +244,7 @@ Figures on_x(const Options& o) {
         x.key(k % 8 < 4 ? "Right" : "Left");
         std::this_thread::sleep_for(20ms);
     }
+    std::this_thread::sleep_for(1s);
     const perf::Memory m = perf::memory(game->pid());
     f.rss_mb = m.rss_mb;
     f.hwm_mb = m.hwm_mb;
@@ -286,7 +289,7 @@ int main(int argc, char** argv) {
         std::printf("%-44s %10s %10s %10s\n", "figure", "Wayland", "X", "target");
         std::printf("%-44s %10.1f %10.1f %10s\n", "exec to first picture, median of 10 (ms)", w.startup_ms,
                     x.startup_ms, "X + few");
-        std::printf("%-44s %10.1f %10.1f %10d\n", "resident memory on the board, VmRSS (MB)", w.rss_mb, x.rss_mb,
+        std::printf("%-44s %10.1f %10.1f %10d\n", "resident memory on the board at rest (MB)", w.rss_mb, x.rss_mb,
                     big ? 45 : 25);
         std::printf("%-44s %10.1f %10.1f %10d\n", "peak resident memory, VmHWM (MB)", w.hwm_mb, x.hwm_mb, big ? 45 : 25);
         std::printf("%-44s %10.2f %10.2f %10d\n", "idle CPU, title screen (%)", w.idle_title, x.idle_title, 1);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/framebuffer_pages.h"
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
-#include "graphics/sdl/framebuffer_pages.h"
 #include "graphics/sdl/monitors.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
@@ -243,8 +243,8 @@ private:
             buffer_ = view_of({static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                                surface_->pitch / 4},
                               placement_);
-            sdl::map_in_pages(surface_->pixels,
-                              static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
+            map_in_pages(surface_->pixels,
+                         static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
             own_.clear();
             own_.shrink_to_fit();
         } else {

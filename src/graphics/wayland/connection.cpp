@@ -78,23 +78,25 @@ bool socket_nameable() {
 
 }  // namespace
 
-bool compositor_answers() {
+wl_display* answering_compositor() {
     wl_log_set_handler_client(quiet);
-    if (!socket_nameable()) return false;
+    if (!socket_nameable()) return nullptr;
     wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr) return false;
+    if (display == nullptr) return nullptr;
     // A socket left behind by a compositor that has gone refuses the
     // connection; one that is there answers the round trip.
-    const bool answers = wl_display_roundtrip(display) >= 0;
-    wl_display_disconnect(display);
-    return answers;
+    if (wl_display_roundtrip(display) < 0) {
+        wl_display_disconnect(display);
+        return nullptr;
+    }
+    return display;
 }
 
-bool Connection::open() {
+bool Connection::open(wl_display* answered) {
     if (display != nullptr) return true;
     wl_log_set_handler_client(quiet);
-    if (!socket_nameable()) return false;
-    display = wl_display_connect(nullptr);
+    display = answered;
+    if (display == nullptr && socket_nameable()) display = wl_display_connect(nullptr);
     if (display == nullptr) return false;
     registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, this);
@@ -151,7 +153,7 @@ bool Connection::dispatch(bool read) {
     return wl_display_dispatch_pending(display) >= 0;
 }
 
-bool Connection::wait(int extra1, int extra2, int timeout_ms) {
+bool Connection::wait(int extra1, int extra2, int timeout_ms, bool* timed_out) {
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) return false;
     }
@@ -161,6 +163,7 @@ bool Connection::wait(int extra1, int extra2, int timeout_ms) {
     }
     pollfd fds[3] = {{wl_display_get_fd(display), POLLIN, 0}, {extra1, POLLIN, 0}, {extra2, POLLIN, 0}};
     const int ready = poll(fds, 3, timeout_ms);
+    if (timed_out != nullptr) *timed_out = ready == 0;
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         if (wl_display_read_events(display) < 0) return false;
     } else {

@@ -16,16 +16,18 @@ struct wp_fractional_scale_manager_v1;
 
 namespace gfx::wl {
 
-// Whether a compositor answers on WAYLAND_DISPLAY, or on the default socket
-// when that is not set.
-bool compositor_answers();
+// A connection to the compositor on WAYLAND_DISPLAY (the default socket when
+// that is not set) that has answered a round trip, or null when none
+// answers.
+wl_display* answering_compositor();
 
 class Connection {
 public:
     ~Connection() { close(); }
-    // Connects and learns the globals and the outputs' descriptions; false
-    // when no compositor answers or it lacks what the window needs.
-    bool open();
+    // Connects (or takes `answered`, from answering_compositor()) and
+    // learns the globals and the outputs' descriptions; false when no
+    // compositor answers or it lacks what the window needs.
+    bool open(wl_display* answered = nullptr);
     void close();
     bool is_open() const { return display != nullptr; }
     // Sends what is queued; false when the connection is lost.
@@ -34,8 +36,9 @@ public:
     // socket, without blocking; then runs the handlers. False when lost.
     bool dispatch(bool read);
     // Blocks until the socket, `extra` (each -1 for none) or `timeout_ms`
-    // (-1: none) wakes it, then dispatches. False when lost.
-    bool wait(int extra1, int extra2, int timeout_ms);
+    // (-1: none) wakes it, then dispatches; `timed_out` tells whether
+    // nothing woke it. False when lost.
+    bool wait(int extra1, int extra2, int timeout_ms, bool* timed_out = nullptr);
     // Waits for the compositor's answer to everything sent so far.
     bool roundtrip();
 

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ namespace {
 
 class WaylandDisplay final : public Display {
 public:
+    explicit WaylandDisplay(wl_display* answered) : answered_(answered) {}
+
     ~WaylandDisplay() override {
+        if (answered_ != nullptr) wl_display_disconnect(answered_);
         close();
         keyboard_.release();
         pointer_.release();
@@ -37,7 +41,7 @@ public:
         connection_.outputs.on_change = [this](const wl::Output&) {
             if (window_.is_open()) window_.outputs_changed();
         };
-        if (!connection_.open()) {
+        if (!connection_.open(std::exchange(answered_, nullptr))) {
             console::message("nu se poate deschide ecranul grafic (compozitorul Wayland nu raspunde)");
             end_game(Ending::cannot_open);
         }
@@ -202,13 +206,25 @@ private:
     }
 
     // Sleeps until the compositor, the key repeat or a quit signal wakes it.
+    // A compositor that reads the shown buffer until the next one comes
+    // (sway's software renderer) keeps a second one in use while the game
+    // draws; once the game has rested a while, the one it released goes,
+    // and a resting game holds one buffer (33 MB at 3840x2160, not 66).
     void wait_for_event() {
         const int repeat = keyboard_.repeat_fd();
-        if (!connection_.wait(quit_signal_fd(), repeat, -1)) lost();
+        bool rested = false;
+        if (!connection_.wait(quit_signal_fd(), repeat, window_.has_spare() ? kSpareMs : -1, &rested)) lost();
+        if (rested) {
+            window_.drop_spare();
+            return;
+        }
         keyboard_.repeat();
         if (queue_.empty()) answer_quit_signal();
     }
 
+    static constexpr int kSpareMs = 500;
+
+    wl_display* answered_ = nullptr;  // the chooser's connection, until connect()
     wl::Connection connection_;
     wl::Window window_;
     wl::Keyboard keyboard_;
@@ -228,6 +244,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Display> make_wayland_display() { return std::make_unique<WaylandDisplay>(); }
+std::unique_ptr<Display> make_wayland_display(wl_display* answered) {
+    return std::make_unique<WaylandDisplay>(answered);
+}
 
 }  // namespace gfx

@@ -1,5 +1,7 @@
-// The native Wayland window back end, and whether a compositor answers.
+// The native Wayland window back end.
 #pragma once
+
+#include <wayland-client.h>
 
 #include <memory>
 
@@ -7,6 +9,8 @@
 
 namespace gfx {
 
-std::unique_ptr<Display> make_wayland_display();
+// On `answered`, a connection from wl::answering_compositor() that it takes
+// over (null: it connects itself).
+std::unique_ptr<Display> make_wayland_display(wl_display* answered = nullptr);
 
 }  // namespace gfx

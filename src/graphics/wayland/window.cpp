@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "graphics/framebuffer_pages.h"
 #include "fractional-scale-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-shell-client.h"
@@ -112,6 +113,9 @@ bool Window::allocate(Buffer& b, Size size) {
     wl_shm_pool_destroy(pool);
     ::close(fd);
     wl_buffer_add_listener(b.buffer, &listener, &b);
+    // Its pages taken at once, by a few threads: faulted in one by one as
+    // the layer clears it, 33 MB at 3840x2160 cost most of the start.
+    map_in_pages(data, bytes);
     b.pixels = static_cast<std::uint32_t*>(data);
     b.bytes = bytes;
     b.size = size;
@@ -166,6 +170,13 @@ bool Window::free_buffer_for_drawing() {
     other.missing.clear();
     other.all_missing = false;
     current_ = 1 - current_;
+    return true;
+}
+
+bool Window::drop_spare() {
+    Buffer& spare = buffers_[1 - current_];
+    if (spare.buffer == nullptr || spare.held) return false;
+    drop(spare);
     return true;
 }
 

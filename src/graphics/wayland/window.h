@@ -47,6 +47,10 @@ public:
     // Makes the buffer drawn into one the compositor does not hold, with
     // the same picture; true when it changed.
     bool free_buffer_for_drawing();
+    // Whether a second buffer is kept; drop_spare() lets it go once the
+    // compositor has released it (true when it did).
+    bool has_spare() const { return buffers_[1 - current_].buffer != nullptr; }
+    bool drop_spare();
     // Shows the rectangles (in buffer pixels) of the buffer drawn into; all
     // of it with a null list.
     void show(const Rect* rects, int count);

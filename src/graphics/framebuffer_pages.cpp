@@ -1,11 +1,12 @@
-// Maps in a window framebuffer's pages at once, before its first drawing.
+// Maps in a window framebuffer's pages at once, before its first drawing
+// (the X window's, the Wayland window's shared-memory buffer).
 //
 // The framebuffer is fresh shared memory: the first pass over it (the layer's
 // clearing) takes a page fault for each 4 kB, 33 ms for the 33 MB of a
 // 3840x2160 screen, a third of the start-up. Asking the kernel for all the
 // pages at once halves that, and a few threads asking for a part each bring
 // it to a third again.
-#include "graphics/sdl/framebuffer_pages.h"
+#include "graphics/framebuffer_pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace gfx::sdl {
+namespace gfx {
 namespace {
 
 // Past four threads the kernel's own locks take the gain back.
@@ -61,4 +62,4 @@ void map_in_pages(void* pixels, std::size_t bytes) {
     for (std::thread& helper : helpers) helper.join();
 }
 
-}  // namespace gfx::sdl
+}  // namespace gfx
