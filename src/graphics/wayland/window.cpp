@@ -27,6 +27,7 @@ bool Window::open(Connection& connection, bool full_screen, Size size, const std
     asked_ = size;
     guess_scale_ = std::max(guess_scale, 1);
     buffer_scale_ = guess_scale_;
+    if (const Output* out = connection.outputs.first()) mode_ = out->pixels;
     surface_ = wl_compositor_create_surface(connection.compositor);
     wl_surface_add_listener(surface_, &enter_listener, this);
     // The exact pixels at fractional scales, where the compositor offers both.
@@ -70,21 +71,33 @@ void Window::close() {
     if (connection_ != nullptr && connection_->is_open()) connection_->flush();
 }
 
+std::uint32_t Window::fraction() const {
+    if (scale120_ != 0 || fractional_ == nullptr || !full_screen_) return scale120_;
+    // Not told yet (a compositor tells once the window is on an output):
+    // the output's pixels over the window's units, so that the first
+    // picture already has the output's own pixels.
+    if (mode_.width <= 0 || units_.width <= 0) return 0;
+    return static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
+}
+
 Scale Window::pixels_per_unit() const {
-    if (scale120_ != 0) {
-        const auto g = static_cast<int>(std::gcd(scale120_, 120u));
-        return {static_cast<int>(scale120_) / g, 120 / g};
+    if (const std::uint32_t f = fraction(); f != 0) {
+        const auto g = static_cast<int>(std::gcd(f, 120u));
+        return {static_cast<int>(f) / g, 120 / g};
     }
     return {buffer_scale_, 1};
 }
 
-int Window::arrow_scale() const { return scale120_ != 0 ? static_cast<int>((scale120_ + 119) / 120) : buffer_scale_; }
+int Window::arrow_scale() const {
+    const std::uint32_t f = fraction();
+    return f != 0 ? static_cast<int>((f + 119) / 120) : buffer_scale_;
+}
 
 Size Window::pixels() const {
-    if (scale120_ != 0) {
+    if (const std::uint32_t f = fraction(); f != 0) {
         // The viewport's rounding of the fractional scale.
-        return {static_cast<int>((std::int64_t{units_.width} * scale120_ + 60) / 120),
-                static_cast<int>((std::int64_t{units_.height} * scale120_ + 60) / 120)};
+        return {static_cast<int>((std::int64_t{units_.width} * f + 60) / 120),
+                static_cast<int>((std::int64_t{units_.height} * f + 60) / 120)};
     }
     return {units_.width * buffer_scale_, units_.height * buffer_scale_};
 }
@@ -184,12 +197,20 @@ void Window::show(const Rect* rects, int count) {
     Buffer& b = buffers_[current_];
     if (b.buffer == nullptr) return;
     Buffer& other = buffers_[1 - current_];
-    const int scale = scale120_ != 0 ? 1 : buffer_scale_;
+    const bool fractional = fraction() != 0;
+    const int scale = fractional ? 1 : buffer_scale_;
     if (scale != shown_scale_) {
         wl_surface_set_buffer_scale(surface_, scale);
         shown_scale_ = scale;
     }
-    if (viewport_ != nullptr && scale120_ != 0) wp_viewport_set_destination(viewport_, units_.width, units_.height);
+    if (viewport_ != nullptr) {
+        // The buffer shown over the window's units, whatever its pixels.
+        if (fractional) {
+            wp_viewport_set_destination(viewport_, units_.width, units_.height);
+        } else {
+            wp_viewport_set_destination(viewport_, -1, -1);
+        }
+    }
     wl_surface_attach(surface_, b.buffer, 0, 0);
     const auto clip = [&](const Rect& r) {
         const int x1 = std::max(r.x, 0), y1 = std::max(r.y, 0);
@@ -272,8 +293,12 @@ void Window::leave(void* data, wl_surface*, wl_output* output) {
 void Window::preferred_scale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
     auto* win = static_cast<Window*>(data);
     if (scale == win->scale120_) return;
+    const Size before = win->pixels();
     win->scale120_ = scale;
-    if (win->configured_ && win->on_change) win->on_change();
+    const Size after = win->pixels();
+    if (win->configured_ && win->on_change && (after.width != before.width || after.height != before.height)) {
+        win->on_change();
+    }
 }
 
 void Window::released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->held = false; }

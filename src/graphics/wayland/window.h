@@ -73,6 +73,8 @@ private:
     bool allocate(Buffer& buffer, Size size);
     void drop(Buffer& buffer);
     void refresh_scale();
+    // The fractional scale in 120ths, told or guessed; 0 for whole scales.
+    std::uint32_t fraction() const;
 
 public:
     // An output changed its scale or mode: the window on it follows.
@@ -100,6 +102,7 @@ public:
     int guess_scale_ = 1;
     int buffer_scale_ = 1;
     std::uint32_t scale120_ = 0;  // the fractional scale, 0 until told
+    Size mode_;                   // the pixels of the output it is likely on
     std::vector<wl_output*> on_;  // the outputs the surface is on
     Buffer buffers_[2];
     int current_ = 0;
