@@ -5,6 +5,7 @@
 // a compositor that goes away.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -347,7 +348,7 @@ TEST(WaylandKeys, GiveTheCodesOfX) {
 
 struct EndingCase {
     const char* name;
-    std::function<void(Sway&)> end;
+    std::function<void(Sway&, Process&)> end;
     int code;
     bool saved;  // the board is in salvare.in afterwards
 };
@@ -357,7 +358,7 @@ class WaylandEnding : public testing::TestWithParam<EndingCase> {};
 
 // During a game: the close request ends it at once with 0 and saves
 // nothing; a compositor that goes away counts as a lost X server: the board
-// is saved and the code is 1.
+// is saved and the code is 1; SIGTERM saves it and ends as the signal asks.
 TEST_P(WaylandEnding, EndsAsOnX) {
     const EndingCase& c = GetParam();
     const Output out{{1920, 1080}, 1};
@@ -368,7 +369,7 @@ TEST_P(WaylandEnding, EndsAsOnX) {
     dir.write_known_library();
     WaylandGame game(sway, input, dir, out);
     ASSERT_TRUE(game.deal()) << "no board: " << game.process().err();
-    c.end(sway);
+    c.end(sway, game.process());
     EXPECT_EQ(game.process().exit_code(10s), c.code) << game.process().err();
     const std::optional<Save> save = parse_save(read_file(dir.file("salvare.in")));
     if (c.saved) {
@@ -382,8 +383,9 @@ TEST_P(WaylandEnding, EndsAsOnX) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, WaylandEnding,
-    testing::Values(EndingCase{"close_request", [](Sway& s) { ASSERT_TRUE(s.msg("kill")); }, 0, false},
-                    EndingCase{"compositor_killed", [](Sway& s) { s.kill(); }, 1, true}),
+    testing::Values(EndingCase{"close_request", [](Sway& s, Process&) { ASSERT_TRUE(s.msg("kill")); }, 0, false},
+                    EndingCase{"compositor_killed", [](Sway& s, Process&) { s.kill(); }, 1, true},
+                    EndingCase{"sigterm", [](Sway&, Process& game) { game.kill_now(SIGTERM); }, 128 + SIGTERM, true}),
     case_named);
 
 }  // namespace
