@@ -167,7 +167,7 @@ std::vector<double> key_to_commit(const std::filesystem::path& record) {
 }
 
 struct Figures {
-    double startup_ms = 0, rss_mb = 0, hwm_mb = 0, idle_title = 0, idle_board = 0, key_ms = 0;
+    double startup_ms = 0, rss_mb = 0, hwm_mb = 0, idle_title = 0, idle_board = 0, key_ms = 0, key_max_ms = 0;
 };
 
 double idle_percent(pid_t pid, double seconds) {
@@ -206,7 +206,8 @@ Figures on_sway(const Options& o) {
     f.idle_board = idle_percent(pid, o.seconds);
     for (int k = 0; k < 40; ++k) {
         input.send(k % 8 < 4 ? "key 106" : "key 105");  // right, then left
-        std::this_thread::sleep_for(20ms);
+        // Every tenth after a rest, when the spare buffer has gone.
+        std::this_thread::sleep_for(k % 10 == 9 ? 1000ms : 20ms);
     }
     // At rest again, as a player looking at the board.
     std::this_thread::sleep_for(1s);
@@ -215,7 +216,9 @@ Figures on_sway(const Options& o) {
     f.hwm_mb = m.hwm_mb;
     input.send("key 1");
     perf::end_game(*game, 3);
-    f.key_ms = median(key_to_commit(folder.path() / "stderr"));
+    const std::vector<double> keys = key_to_commit(folder.path() / "stderr");
+    f.key_ms = median(keys);
+    f.key_max_ms = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
     return f;
 }
 
@@ -295,6 +298,7 @@ int main(int argc, char** argv) {
         std::printf("%-44s %10.2f %10.2f %10d\n", "idle CPU, title screen (%)", w.idle_title, x.idle_title, 1);
         std::printf("%-44s %10.2f %10.2f %10d\n", "idle CPU, board screen (%)", w.idle_board, x.idle_board, 1);
         std::printf("%-44s %10.2f %10s %10d\n", "arrow key to commit, median (ms)", w.key_ms, "-", 10);
+        std::printf("%-44s %10.2f %10s %10d\n", "arrow key to commit, max (first after rest)", w.key_max_ms, "-", 10);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wayland_figures: %s\n", e.what());
         return 1;

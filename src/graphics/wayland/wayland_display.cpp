@@ -47,16 +47,20 @@ public:
         }
     }
 
-    // The output the compositor is likely to open the window on: with one
-    // output, the one there is.
+    // The output the compositor is likely to open the window on (with one
+    // output, the one there is), chosen at the first question and kept
+    // until the window closes, so the layout and the window agree.
     Size screen_size() override {
         if (!connection_.is_open()) return {};
-        if (const wl::Output* out = connection_.outputs.first()) {
-            screen_ = out->pixels;
-            guess_scale_ = out->scale;
+        if (screen_.width <= 0) {
+            if (const wl::Output* out = connection_.outputs.first()) {
+                screen_ = out->pixels;
+                guess_scale_ = out->scale;
+            }
+            // An output that has not told its mode: the commonest screen.
+            if (screen_.width <= 0 || screen_.height <= 0) screen_ = {1920, 1080};
+            scale_ = scale_for_screen(screen_.width, screen_.height);
         }
-        if (screen_.width <= 0 || screen_.height <= 0) screen_ = {1920, 1080};
-        scale_ = scale_for_screen(screen_.width, screen_.height);
         return logical_size(screen_, scale_);
     }
 
@@ -85,6 +89,7 @@ public:
         if (!window_.is_open()) return;
         window_.close();
         view_ = {};
+        screen_ = {};
     }
 
     void present(const Rect* rects, int count) override {
