@@ -207,10 +207,11 @@ Figures on_sway(const Options& o) {
     for (int k = 0; k < 40; ++k) {
         input.send(k % 8 < 4 ? "key 106" : "key 105");  // right, then left
         // Every tenth after a rest, when the spare buffer has gone.
-        std::this_thread::sleep_for(k % 10 == 9 ? 1000ms : 20ms);
+        std::this_thread::sleep_for(k % 10 == 9 ? 1500ms : 20ms);
     }
-    // At rest again, as a player looking at the board.
-    std::this_thread::sleep_for(1s);
+    // At rest again, as a player looking at the board, past the second
+    // after which the game lets a spare buffer go.
+    std::this_thread::sleep_for(1500ms);
     const perf::Memory m = perf::memory(pid);
     f.rss_mb = m.rss_mb;
     f.hwm_mb = m.hwm_mb;
@@ -247,7 +248,7 @@ Figures on_x(const Options& o) {
         x.key(k % 8 < 4 ? "Right" : "Left");
         std::this_thread::sleep_for(20ms);
     }
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1500ms);
     const perf::Memory m = perf::memory(game->pid());
     f.rss_mb = m.rss_mb;
     f.hwm_mb = m.hwm_mb;

@@ -98,7 +98,8 @@ public:
     virtual Size screen_size() = 0;
     // Opens the window with a logical drawing area of width x height and
     // returns the screen pixels to draw into (at least the area times
-    // scale()); they stay valid until close(). On failure the back end
+    // scale()); they stay valid until close(), at the place
+    // pixels_to_draw() last gave, if it moved them. On failure the back end
     // reports it on the console and ends the game as connect() does.
     virtual PixelBuffer open(int width, int height, const char* title) = 0;
     // Screen pixels per logical pixel; valid after connect() or open().

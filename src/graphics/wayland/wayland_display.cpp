@@ -213,7 +213,7 @@ private:
     // Sleeps until the compositor, the key repeat or a quit signal wakes it.
     // A compositor that reads the shown buffer until the next one comes
     // (sway's software renderer) keeps a second one in use while the game
-    // draws; once the game has rested a while, the one it released goes,
+    // draws; once the game has rested a second, the one it released goes,
     // and a resting game holds one buffer (33 MB at 3840x2160, not 66).
     void wait_for_event() {
         const int repeat = keyboard_.repeat_fd();
@@ -227,7 +227,7 @@ private:
         if (queue_.empty()) answer_quit_signal();
     }
 
-    static constexpr int kSpareMs = 500;
+    static constexpr int kSpareMs = 1000;
 
     wl_display* answered_ = nullptr;  // the chooser's connection, until connect()
     wl::Connection connection_;

@@ -107,7 +107,7 @@ PixelBuffer Window::buffer() const {
     return {b.pixels, b.size.width, b.size.height, b.size.width};
 }
 
-bool Window::allocate(Buffer& b, Size size) {
+bool Window::allocate(Buffer& b, Size size, bool map_in) {
     static const wl_buffer_listener listener = {released};
     const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
     const int fd = memfd_create("talvenorix", MFD_CLOEXEC);
@@ -128,7 +128,7 @@ bool Window::allocate(Buffer& b, Size size) {
     wl_buffer_add_listener(b.buffer, &listener, &b);
     // Its pages taken at once, by a few threads: faulted in one by one as
     // the layer clears it, 33 MB at 3840x2160 cost most of the start.
-    map_in_pages(data, bytes);
+    if (map_in) map_in_pages(data, bytes);
     b.pixels = static_cast<std::uint32_t*>(data);
     b.bytes = bytes;
     b.size = size;
@@ -166,12 +166,13 @@ bool Window::free_buffer_for_drawing() {
         }
     } else {
         drop(other);
-        if (!allocate(other, now.size)) return false;
+        // Filled whole below, its pages taken as it is.
+        if (!allocate(other, now.size, false)) return false;
         other.all_missing = true;
     }
     const std::size_t row = static_cast<std::size_t>(now.size.width);
     if (other.all_missing) {
-        std::memcpy(other.pixels, now.pixels, now.bytes);
+        copy_into_new_pages(other.pixels, now.pixels, now.bytes);
     } else {
         for (const Rect& r : other.missing) {
             for (int y = r.y; y < r.y + r.h; ++y) {

@@ -70,7 +70,8 @@ private:
         std::vector<Rect> missing;  // changes the other buffer has and this lacks
         bool all_missing = false;
     };
-    bool allocate(Buffer& buffer, Size size);
+    // A buffer of `size`, its pages mapped in unless it is to be filled whole.
+    bool allocate(Buffer& buffer, Size size, bool map_in = true);
     void drop(Buffer& buffer);
     void refresh_scale();
     // The fractional scale in 120ths, told or guessed; 0 for whole scales.
