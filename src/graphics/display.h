@@ -1,6 +1,7 @@
 // The back-end interface of the graphics layer: where the canvas is shown and
-// where input comes from. The SDL2 window on X (sdl/sdl_display.cpp) and the
-// in-memory display of the tests (headless/) implement it.
+// where input comes from. The native Wayland window (wayland/), the SDL2
+// window on X (sdl/sdl_display.cpp) and the in-memory display of the tests
+// (headless/) implement it.
 #pragma once
 
 #include <cstdint>
