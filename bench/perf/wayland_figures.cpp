@@ -219,6 +219,9 @@ Figures on_sway(const Options& o) {
     perf::end_game(*game, 3);
     const std::vector<double> keys = key_to_commit(folder.path() / "stderr");
     f.key_ms = median(keys);
+    if (std::getenv("TALVENORIX_BENCH_SAMPLES") != nullptr) {
+        for (const double k : keys) std::fprintf(stderr, "key to commit: %.2f ms\n", k);
+    }
     f.key_max_ms = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
     return f;
 }
