@@ -1,12 +1,12 @@
 // The game as a native Wayland client of a real compositor (a private
 // headless sway): the same pixels as an X screen of the output's pixels at
 // scale 1 and 2, refitted on a change of scale or mode with the pointer
-// still landing, the key codes of X, and its endings: the close request and
-// a compositor that goes away.
+// still landing, the key codes of X, and its endings: the close request, a
+// compositor that goes away and SIGTERM. Each test has a sway of its own.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -158,6 +158,7 @@ private:
 // The test name of a case with a `name`.
 constexpr auto case_named = [](const auto& param_info) { return std::string(param_info.param.name); };
 
+// A test that cannot have its sway or its input devices fails.
 #define START_SWAY(sway, input)                                                         \
     ASSERT_TRUE((sway).ok()) << (sway).trouble();                                       \
     ASSERT_TRUE((input).ready()) << "the virtual keyboard and pointer did not appear"
