@@ -56,6 +56,7 @@ void draw_button(bool lit) {
 int run_window(bool busy) {
     auto display = gfx::make_sdl_display();
     gfx::use_display(display.get());
+    gfx::connect_display();
     setcurrentwindow(initwindow(getmaxwidth() + 2, getmaxheight() + 25, "Talvenorix", -2, -25, false, true));
     draw_button(false);
     draw_marker(marker_colors[0]);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game, its never-waiting baseline and the benchmarks in build/,
 # measures both executables on a private Xvfb started by the driver,
-# perf_figures, and prints one table of their figures beside the targets.
+# perf_figures, and prints one table of their figures beside the targets;
+# then the game's native Wayland window on a private headless sway beside its
+# X window, wayland_figures (at 3840x2160 on an output of scale 2).
 #   scripts/bench.sh [--build DIR] [--seconds N] [--screen WxH]
 #   (N: each CPU figure, default 10; WxH: 1920x1080, the default, or 3840x2160)
 set -euo pipefail
@@ -25,7 +27,7 @@ bash "$root/scripts/deps.sh"
 # The test run's build settings: the two share build/.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" \
-  --target talvenorix talvenorix-busy-baseline perf_figures board_bench >/dev/null
+  --target talvenorix talvenorix-busy-baseline perf_figures board_bench wayland_figures talvenorix_wl_input >/dev/null
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
@@ -36,3 +38,12 @@ echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
   --data "$root/data" \
   --seconds "$seconds" \
   --screen "$screen"
+scale=1
+[[ "$screen" == 3840x2160 ]] && scale=2
+"$build/bench/wayland_figures" \
+  --game "$build/talvenorix" \
+  --data "$root/data" \
+  --input "$build/tests/support/talvenorix_wl_input" \
+  --seconds "$seconds" \
+  --screen "$screen" \
+  --scale "$scale"

@@ -8,11 +8,15 @@
 set -euo pipefail
 
 # Playing: the compiler, CMake, and what the game and its puzzle tool link
-# (the game embeds the DejaVu fonts at build time).
+# (the game embeds the DejaVu fonts at build time). The native Wayland
+# window: libwayland (with wayland-scanner), the protocols' descriptions and
+# xkbcommon.
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev libxrandr-dev fonts-dejavu-core
   libqqwing-dev
+  libwayland-dev libwayland-bin wayland-protocols
+  libxkbcommon-dev
 )
 # The package adds its PNG icons (rendered from the SVG), its dependencies
 # read from the shared libraries (dpkg-shlibdeps), and file, which CPack's
@@ -26,7 +30,8 @@ package_packages=(librsvg2-bin dpkg-dev file)
 # compiler, the package's inspectors, useradd/userdel for the throw-away
 # accounts of the shared-folder and install tests, and python3 for the
 # stand-in terminal of the menu entry test; locales builds the 8-bit locale
-# of the name-entry test.
+# of the name-entry test. The Wayland window tests run a headless sway and
+# take its screen with grim.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
   libxtst-dev libxss-dev xvfb xdotool x11-utils python3 dbus-x11
@@ -34,6 +39,8 @@ test_packages=(
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db
   locales
+  sway
+  grim
 )
 
 case "${1:-test}" in

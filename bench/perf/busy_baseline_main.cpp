@@ -15,6 +15,7 @@ class NeverWaits final : public gfx::Display {
 public:
     explicit NeverWaits(std::unique_ptr<gfx::Display> inner) : inner_(std::move(inner)) {}
 
+    void connect() override { inner_->connect(); }
     gfx::Size screen_size() override { return inner_->screen_size(); }
     gfx::Scale scale() override { return inner_->scale(); }
     gfx::PixelBuffer open(int width, int height, const char* title) override {

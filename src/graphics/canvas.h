@@ -23,6 +23,10 @@ public:
     Scale scale() const { return scale_; }
     Size area() const { return area_; }
     bool attached() const { return buffer_.pixels != nullptr; }
+    // The same picture now lies at `pixels` (same size and pitch).
+    void move_pixels(std::uint32_t* pixels) {
+        if (attached() && pixels != nullptr) buffer_.pixels = pixels;
+    }
 
     void clear(std::uint32_t rgb);  // the whole buffer
     // One logical pixel wide, both end points drawn; only the part on the

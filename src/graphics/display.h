@@ -1,6 +1,7 @@
 // The back-end interface of the graphics layer: where the canvas is shown and
-// where input comes from. Two back ends implement it: the SDL2 window
-// (sdl/sdl_display.cpp) and the in-memory display of the tests (headless/).
+// where input comes from. The native Wayland window (wayland/), the SDL2
+// window on X (sdl/sdl_display.cpp) and the in-memory display of the tests
+// (headless/) implement it.
 #pragma once
 
 #include <cstdint>
@@ -89,15 +90,20 @@ class Display {
 public:
     virtual ~Display() = default;
 
+    // Opens the connection to the display server, once; later calls do
+    // nothing. Where it cannot, the back end says why on the console and
+    // ends the game (end_game(Ending::cannot_open)).
+    virtual void connect() {}
     // The logical drawing area a full-screen window would have (the screen
-    // divided by scale()); valid before open().
+    // divided by scale()); valid after connect(), before open().
     virtual Size screen_size() = 0;
     // Opens the window with a logical drawing area of width x height and
     // returns the screen pixels to draw into (at least the area times
-    // scale()); they stay valid until close(). On failure the back end
-    // reports it on the console and ends the process with code 1.
+    // scale()); they stay valid until close(), at the place
+    // pixels_to_draw() last gave, if it moved them. On failure the back end
+    // reports it on the console and ends the game as connect() does.
     virtual PixelBuffer open(int width, int height, const char* title) = 0;
-    // Screen pixels per logical pixel; valid after screen_size() or open().
+    // Screen pixels per logical pixel; valid after connect() or open().
     virtual Scale scale() { return {}; }
     virtual void close() = 0;
     // Whether the window open() made shows black on the screen already, so
@@ -105,6 +111,11 @@ public:
     virtual bool opens_black() const { return false; }
     // Shows the changed rectangles (in screen pixels) of the pixel buffer.
     virtual void present(const Rect* rects, int count) = 0;
+    // Asked before each drawing: where the pixels open() returned are now,
+    // or null while they stay where they were. A back end whose display
+    // server may still read what was shown hands over other pixels of the
+    // same size that hold the same picture.
+    virtual std::uint32_t* pixels_to_draw() { return nullptr; }
     // Takes in pending events. With `wait` (the game has seen everything so
     // far), hands the next change of input to `input`, blocking until one
     // has arrived: one change per wait, in the order they were made.
@@ -130,7 +141,12 @@ bool drawing_kept();
 Display* use_display(Display* display);
 Display* current_display();
 
-// The SDL2 window back end (sdl/), which the game's main installs.
+// Opens the current back end's display (Display::connect()).
+void connect_display();
+
+// The game's window back end, chosen for the desktop it runs on (choice/).
+std::unique_ptr<Display> make_window_display();
+// The SDL2 window on X (sdl/).
 std::unique_ptr<Display> make_sdl_display();
 
 }  // namespace gfx

@@ -68,6 +68,7 @@ void closegraph(int) {
 void cleardevice() {
     gfx::Layer& l = layer();
     if (!l.open) return;
+    gfx::before_drawing();
     const std::uint32_t rgb = gfx::color_rgb(l.bkcolor);
     l.canvas.clear(rgb);
     l.log.clear(rgb);
@@ -79,6 +80,7 @@ void setfillstyle(int, int color) { layer().fillcolor = color; }
 void line(int x1, int y1, int x2, int y2) {
     gfx::Layer& l = layer();
     if (!l.open) return;
+    gfx::before_drawing();
     const std::uint32_t rgb = gfx::color_rgb(l.color);
     l.canvas.line(x1, y1, x2, y2, rgb);
     l.log.line(x1, y1, x2, y2, rgb);
@@ -87,6 +89,7 @@ void line(int x1, int y1, int x2, int y2) {
 void fillpoly(int numpoints, const int* points) {
     gfx::Layer& l = layer();
     if (!l.open) return;
+    gfx::before_drawing();
     const std::uint32_t fill = gfx::color_rgb(l.fillcolor), outline = gfx::color_rgb(l.color);
     l.canvas.fill_poly(numpoints, points, fill, outline);
     l.log.fill_poly(numpoints, points, fill, outline);
@@ -108,6 +111,7 @@ int textheight(const char*) { return gfx::current_text().height(layer().font, la
 void outtextxy(int x, int y, const char* text) {
     gfx::Layer& l = layer();
     if (!l.open) return;
+    gfx::before_drawing();
     gfx::TextRenderer& renderer = gfx::current_text();
     const std::string_view s = view(text);
     const std::uint32_t fg = gfx::color_rgb(l.color), bg = gfx::color_rgb(l.bkcolor);

@@ -29,6 +29,11 @@ void present_changes() {
     ++l.generation;
 }
 
+void before_drawing() {
+    Layer& l = layer();
+    if (l.open) l.canvas.move_pixels(l.display->pixels_to_draw());
+}
+
 void reset_input() {
     Layer& l = layer();
     l.input = InputState{};
@@ -50,6 +55,10 @@ Display* use_display(Display* display) {
 }
 
 Display* current_display() { return layer().display; }
+
+void connect_display() {
+    if (Display* display = layer().display) display->connect();
+}
 
 namespace {
 

@@ -44,6 +44,8 @@ Layer& layer();
 TextRenderer& current_text();
 // Shows every change since the last call (before the game reads input).
 void present_changes();
+// Before drawing: the canvas follows the back end's pixels where they moved.
+void before_drawing();
 // Forgets the input and what the game has been told about it.
 void reset_input();
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include <fcntl.h>
@@ -21,7 +22,7 @@ volatile std::sig_atomic_t pending = 0;
 int wake[2] = {-1, -1};  // the self-pipe: read end, write end
 void (*answer)(int) = nullptr;
 bool answering = false;
-int (*save_on_loss)() = nullptr;
+int (*decide_ending)(Ending) = nullptr;
 
 std::function<void(int)>& ending() {
     static std::function<void(int)> installed;
@@ -94,14 +95,16 @@ void end_as_signal(int signal) {
 
 void set_signal_ending(std::function<void(int)> replacement) { ending() = std::move(replacement); }
 
-void on_display_lost(int (*save)()) { save_on_loss = save; }
+void on_ending(int (*decide)(Ending)) { decide_ending = decide; }
 
-void display_lost() {
-    console::message("legatura cu ecranul grafic s-a pierdut");
-    const int code = save_on_loss != nullptr ? std::exchange(save_on_loss, nullptr)() : 1;
+void end_game(Ending how) {
+    if (how == Ending::display_lost) console::message("legatura cu ecranul grafic s-a pierdut");
+    // Answered once: a loss met again while the answer saves ends at once.
+    int (*decide)(Ending) = std::exchange(decide_ending, nullptr);
+    const int code = decide != nullptr ? decide(how) : how == Ending::closed ? 0 : 1;
     std::fflush(nullptr);
-    // Nothing more may touch the dead connection, not even at exit.
-    _exit(code);
+    if (how == Ending::display_lost) _exit(code);
+    std::exit(code);
 }
 
 }  // namespace gfx

@@ -1,6 +1,8 @@
 // Ending the game from outside the window: SIGTERM, SIGHUP and SIGINT
-// (logout, shutdown, Ctrl+C) and the loss of the display connection. The
-// game saves what ESC would save before it ends, always on its main thread.
+// (logout, shutdown, Ctrl+C), and what the window back end reports: its
+// close request, the loss of the display connection, no display to open.
+// The game saves what ESC would save before a signal's end, always on its
+// main thread.
 #pragma once
 
 #include <functional>
@@ -34,11 +36,17 @@ void notify_quit_signal(int signal);
 [[noreturn]] void end_as_signal(int signal);
 void set_signal_ending(std::function<void(int signal)> ending);
 
-// What the game does when the display is lost: ESC's save, or nothing more
-// once the quit sequence has saved; it returns the exit code. The display
-// back end calls display_lost() from its I/O error handler: it says so,
-// runs it once, and ends the process with that code (1 without one).
-void on_display_lost(int (*save)());
-[[noreturn]] void display_lost();
+// The ways a window back end ends the game from outside its flow: the
+// window's close request (close box, Alt+F4), the display server gone, or
+// no display to open at all.
+enum class Ending { closed, display_lost, cannot_open };
+// The game's one answer to them: what it saves, and the exit code. Without
+// one, 0 for a close request and 1 otherwise.
+void on_ending(int (*decide)(Ending ending));
+// Called by a back end once it has said what it has to say (why it cannot
+// open): says that a lost display is lost, runs the answer once and ends
+// the process with its code. After a lost display nothing more may touch
+// the dead connection, not even at exit, so that ending skips exit's work.
+[[noreturn]] void end_game(Ending ending);
 
 }  // namespace gfx

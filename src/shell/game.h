@@ -1,6 +1,8 @@
 // The whole life of the game: start-up, the screen flow, the quit sequence.
 #pragma once
 
+#include "graphics/quit_signals.h"
+
 // Runs the game and returns the process's exit code.
 int run_game();
 // The screen flow from the title screen until ESC asks to quit.
@@ -12,6 +14,8 @@ bool store_on_quit();
 int quit_sequence();
 // A new run: no quit sequence has saved yet.
 void begin_run();
-// The display is lost: ESC's save and exit code 1, or, once the quit
-// sequence has saved, only the quit sequence's code.
-int on_lost_display();
+// How the game ends when its window back end ends it, and with which code:
+// the close request at once with 0, nothing saved; a lost display with ESC's
+// save and code 1, or, once the quit sequence has saved, only the quit
+// sequence's code; no display to open with 1.
+int game_ending(gfx::Ending ending);

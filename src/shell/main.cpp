@@ -1,9 +1,9 @@
-// Talvenorix: a full-screen Sudoku game. The game runs in an SDL2 window.
+// Talvenorix: a full-screen Sudoku game, in the window its desktop gives.
 #include "graphics/display.h"
 #include "shell/game.h"
 
 int main() {
-    auto display = gfx::make_sdl_display();
+    auto display = gfx::make_window_display();
     gfx::use_display(display.get());
     return run_game();
 }

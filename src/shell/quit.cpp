@@ -25,7 +25,9 @@ int quit_sequence() {
     return quit_code;
 }
 
-int on_lost_display() {
+int game_ending(gfx::Ending ending) {
+    if (ending == gfx::Ending::closed) return 0;
+    if (ending == gfx::Ending::cannot_open) return 1;
     if (quit_code >= 0) return quit_code;
     store_on_quit();
     return 1;

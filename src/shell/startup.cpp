@@ -6,6 +6,7 @@
 #include "graphics/clock.h"
 #include "console/console.h"
 #include "console/console_message.h"
+#include "graphics/display.h"
 #include "graphics/graphics.h"
 #include "graphics/quit_signals.h"
 #include "puzzles/folder_lock.h"
@@ -91,8 +92,8 @@ int run_game() {
     // lose the first one's boards, and a player must not type a name for a
     // game that cannot show its window.
     if (!lock_game_folders()) return 1;
-    getmaxwidth();  // opens the display now, or says why it cannot and ends
-    gfx::on_display_lost(on_lost_display);
+    gfx::on_ending(game_ending);
+    gfx::connect_display();  // now, or says why it cannot and ends
 
     game_clock::seed_random(static_cast<std::uint32_t>(game_clock::now_seconds()));
     citire_nume();

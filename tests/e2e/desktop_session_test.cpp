@@ -1,5 +1,6 @@
-// What the game asks of the desktop and leaves on it: an X server, whatever
-// SDL_VIDEODRIVER says, and said in one Romanian line when there is none; no
+// What the game asks of the desktop and leaves on it: an X server where no
+// Wayland compositor answers, whatever SDL_VIDEODRIVER says, and said in one
+// Romanian line when there is none; no
 // D-Bus daemon started or left behind where the session has no bus; the
 // screen saver left to work; its own icon on its window.
 #include <gtest/gtest.h>
@@ -23,9 +24,16 @@ namespace {
 struct NoServerCase {
     const char* name;
     std::vector<std::string> changes;  // to the tests' environment, which names no display
-    const char* reason;                // the end of the message
+    std::string message;               // the line, after "Talvenorix: "
 };
 void PrintTo(const NoServerCase& c, std::ostream* out) { *out << c.name; }
+
+// Neither a Wayland compositor nor an X server: one line names both.
+constexpr const char* neither =
+    "jocul are nevoie de un compozitor Wayland sau de un server X, dar niciun compozitor Wayland nu raspunde si "
+    "DISPLAY nu este setat";
+// Sent to X, where none answers.
+const std::string no_x = "jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar ";
 
 class NoXServerTest : public ::testing::TestWithParam<NoServerCase> {};
 
@@ -45,8 +53,7 @@ TEST_P(NoXServerTest, SaysSoInOneRomanianLineBeforeAskingTheName) {
     ASSERT_EQ(game.exit_code(10s), 1) << game.err();
 
     const std::string& err = game.err();
-    EXPECT_EQ(err, std::string("Talvenorix: jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar ") +
-                       c.reason + "\n");
+    EXPECT_EQ(err, std::string("Talvenorix: ") + c.message + "\n");
     for (const char ch : err) {
         EXPECT_TRUE(ch == '\n' || (ch >= ' ' && ch <= '~')) << "not plain ASCII: " << err;
     }
@@ -55,12 +62,13 @@ TEST_P(NoXServerTest, SaysSoInOneRomanianLineBeforeAskingTheName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoXServerTest,
-    ::testing::Values(NoServerCase{"no_display", {}, "DISPLAY nu este setat"},
-                      NoServerCase{"display_not_answering", {"DISPLAY=:65533"}, "cel din DISPLAY nu raspunde"},
-                      // A Wayland desktop's variables for other programs, no Xwayland.
+    ::testing::Values(NoServerCase{"no_display", {}, neither},
+                      NoServerCase{"display_not_answering", {"DISPLAY=:65533"}, no_x + "cel din DISPLAY nu raspunde"},
+                      // A Wayland desktop's variables, its compositor gone, no Xwayland.
                       NoServerCase{"wayland_driver_asked",
-                                   {"SDL_VIDEODRIVER=wayland", "WAYLAND_DISPLAY=wayland-talvenorix-test"},
-                                   "DISPLAY nu este setat"}),
+                                   {"SDL_VIDEODRIVER=wayland", "WAYLAND_DISPLAY=wayland-talvenorix-test"}, neither},
+                      // X asked for, and none there.
+                      NoServerCase{"x_asked", {"SDL_VIDEODRIVER=x11"}, no_x + "DISPLAY nu este setat"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct DriverCase {

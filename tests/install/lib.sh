@@ -20,7 +20,9 @@ start_xvfb() {
         1) cat -- "$1/xvfb.log" >&2; die "Xvfb ended before it took clients" ;;
         *) die "Xvfb did not start" ;;
     esac
-    unset WAYLAND_DISPLAY
+    # A socket no compositor listens on: a desktop's own Wayland socket,
+    # found without WAYLAND_DISPLAY, must not take the game off the Xvfb.
+    export WAYLAND_DISPLAY=talvenorix-tests-no-compositor
 }
 
 # menu_exec_line DESKTOP_FILE: the command line of the menu entry, its string

@@ -153,6 +153,9 @@ std::vector<std::string> environment(const std::string& display) {
         }
     }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
+    // A socket no compositor listens on: the desktop's own Wayland socket,
+    // found without WAYLAND_DISPLAY, must not take the game off X.
+    env.push_back("WAYLAND_DISPLAY=talvenorix-tests-no-compositor");
     return env;
 }
 

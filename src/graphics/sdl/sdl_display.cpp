@@ -5,15 +5,14 @@
 #include <poll.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/framebuffer_pages.h"
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
-#include "graphics/sdl/framebuffer_pages.h"
 #include "graphics/sdl/monitors.h"
 #include "graphics/sdl/sdl_blit.h"
 #include "graphics/sdl/sdl_keys.h"
@@ -28,10 +27,14 @@ class SdlDisplay final : public Display {
 public:
     ~SdlDisplay() override { close(); }
 
+    void connect() override { start_video(); }
+
     // The monitor that holds the pointer, chosen at the first question and
     // kept until the window closes, so the layout and the window agree.
     Size screen_size() override {
-        start_video();
+        if (!video_) {
+            return {};
+        }
         if (monitor_ < 0) {
             monitor_ = sdl::display_under_pointer();
             SDL_DisplayMode mode{};
@@ -48,6 +51,7 @@ public:
     Scale scale() override { return window_ != nullptr ? placement_.scale : scale_; }
 
     PixelBuffer open(int width, int height, const char* title) override {
+        start_video();
         const Size screen = screen_size();
         area_ = {width, height};
         full_screen_ = width == screen.width && height == screen.height;
@@ -167,7 +171,7 @@ private:
         sdl::start_x_video();
         video_ = true;
         // The X server gone (the session ends): the game saves and ends.
-        XSetIOErrorHandler([](::Display*) -> int { gfx::display_lost(); });
+        XSetIOErrorHandler([](::Display*) -> int { gfx::end_game(Ending::display_lost); });
     }
 
     [[noreturn]] static void fail() { sdl::fail_to_open(); }
@@ -175,7 +179,7 @@ private:
     [[noreturn]] static void quit_now() {
         // The close box ends the game at once; nothing is saved.
         SDL_Quit();
-        std::exit(0);
+        gfx::end_game(Ending::closed);
     }
 
     SDL_Window* create_window() {
@@ -239,8 +243,8 @@ private:
             buffer_ = view_of({static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                                surface_->pitch / 4},
                               placement_);
-            sdl::map_in_pages(surface_->pixels,
-                              static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
+            map_in_pages(surface_->pixels,
+                         static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h));
             own_.clear();
             own_.shrink_to_fit();
         } else {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console_message.h"
+#include "graphics/quit_signals.h"
 
 namespace gfx::sdl {
 namespace {
@@ -39,7 +40,7 @@ void keep_from_launching_a_bus() {
 [[noreturn]] void end(const std::string& text) {
     console::message(text);
     SDL_Quit();
-    std::exit(1);
+    gfx::end_game(Ending::cannot_open);
 }
 
 }  // namespace

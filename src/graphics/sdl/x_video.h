@@ -9,7 +9,7 @@ namespace gfx::sdl {
 void start_x_video();
 
 // Says that the window cannot be opened, with SDL's reason when it gave one,
-// and ends the game with code 1.
+// and ends the game (Ending::cannot_open).
 [[noreturn]] void fail_to_open();
 
 }  // namespace gfx::sdl

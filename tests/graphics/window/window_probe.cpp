@@ -27,6 +27,7 @@ void draw_marker(int color) {
 int main(int argc, char** argv) {
     auto display = gfx::make_sdl_display();
     gfx::use_display(display.get());
+    gfx::connect_display();
 
     // Without arguments the drawing area covers the screen, as in the game.
     int width = getmaxwidth() + 2;

@@ -1,0 +1,55 @@
+// The seat's keyboard: the compositor's keymap through xkbcommon, keys
+// turned into the game's codes as on X, and key repeat timed by the game
+// from the compositor's repeat_info (a compositor sends no repeats).
+#pragma once
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/input_queue.h"
+
+namespace gfx::wl {
+
+// The codes of a key whose symbol (after the keymap's modifiers, NumLock
+// among them) is `sym` and whose text is `utf8`: ESC 27, Enter 13,
+// Backspace 8, Tab 9, digits from both rows, 0 then the PC scan code for
+// arrows, Home, End, PgUp, PgDn, Ins, Del and F1-F10 (the keypad's as its
+// printed keys with NumLock off), printable ASCII as itself.
+std::vector<std::int8_t> key_codes(xkb_keysym_t sym, const char* utf8);
+
+class Keyboard {
+public:
+    ~Keyboard() { release(); }
+    void attach(wl_seat* seat, InputQueue* queue);
+    void release();
+    // The timer that fires while a key repeats (-1 without a keyboard).
+    int repeat_fd() const { return timer_; }
+    // The timer fired: the held key's codes again, once per period passed.
+    void repeat();
+
+private:
+    static void keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size);
+    static void enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*);
+    static void leave(void*, wl_keyboard*, std::uint32_t, wl_surface*);
+    static void key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state);
+    static void modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                          std::uint32_t locked, std::uint32_t group);
+    static void repeat_info(void*, wl_keyboard*, std::int32_t rate, std::int32_t delay);
+    void stop_repeat();
+    std::vector<std::int8_t> codes_of(std::uint32_t key) const;
+
+    wl_keyboard* keyboard_ = nullptr;
+    InputQueue* queue_ = nullptr;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+    int timer_ = -1;
+    int rate_ = 25;    // repeats a second, 0 for none
+    int delay_ = 600;  // ms before the first
+    std::uint32_t held_ = 0;  // the repeating key (evdev code + 8), 0 for none
+};
+
+}  // namespace gfx::wl

@@ -1,0 +1,46 @@
+// The compositor's outputs: each one's pixels (its current mode) and its
+// whole scale, as wl_output tells them, and which ones the window is on.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "graphics/display.h"
+
+namespace gfx::wl {
+
+class Outputs;
+
+struct Output {
+    Outputs* list = nullptr;
+    wl_output* output = nullptr;
+    std::uint32_t name = 0;  // the registry's name of the global
+    Size pixels;             // the current mode
+    int scale = 1;           // wl_output.scale
+    bool done = false;       // its first description is complete
+    // What changed since the last done event.
+    bool changed = false;
+};
+
+class Outputs {
+public:
+    ~Outputs() { clear(); }
+    void clear();
+    void bind(wl_registry* registry, std::uint32_t name, std::uint32_t version);
+    // The global `name` went away; true when it was an output.
+    bool remove(std::uint32_t name);
+    Output* find(wl_output* output);
+    // The output a new window is likely to appear on: the first described.
+    const Output* first() const;
+    // Called after an output's description changed (its done event).
+    std::function<void(const Output&)> on_change;
+
+private:
+    std::vector<std::unique_ptr<Output>> outputs_;
+};
+
+}  // namespace gfx::wl

@@ -1,0 +1,57 @@
+// The seat's pointer: moves and left presses in the window's own pixels,
+// handed to the input queue through the picture's placement, and the
+// theme's arrow shown over the window at the output's scale.
+#pragma once
+
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "graphics/input_queue.h"
+
+namespace gfx::wl {
+
+class Pointer {
+public:
+    ~Pointer() { release(); }
+    // `to_pixels` turns surface coordinates into the window's pixels,
+    // `push` receives them (a move, or a press where it was made);
+    // `scale` gives the arrow's scale.
+    struct Hooks {
+        std::function<void(double sx, double sy, bool press)> push;
+        std::function<int()> scale;
+    };
+    void attach(wl_seat* seat, std::uint32_t seat_version, wl_compositor* compositor, wl_shm* shm, Hooks hooks);
+    void release();
+    // The arrow again, at a new scale, while the pointer is over the window.
+    void rescale();
+
+private:
+    static void enter(void*, wl_pointer*, std::uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y);
+    static void leave(void*, wl_pointer*, std::uint32_t, wl_surface*);
+    static void motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y);
+    static void button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state);
+    static void axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+    static void frame(void*, wl_pointer*);
+    static void axis_source(void*, wl_pointer*, std::uint32_t) {}
+    static void axis_stop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+    static void axis_discrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+    void show_arrow();
+
+    wl_pointer* pointer_ = nullptr;
+    bool frames_ = false;  // the seat groups events into frames
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    Hooks hooks_;
+    wl_surface* arrow_ = nullptr;
+    wl_cursor_theme* theme_ = nullptr;
+    int theme_scale_ = 0;
+    std::uint32_t serial_ = 0;
+    bool inside_ = false;
+    double x_ = 0, y_ = 0;
+    bool moved_ = false;
+};
+
+}  // namespace gfx::wl

@@ -1,0 +1,256 @@
+// The game's native Wayland window: the canvas draws straight into its
+// shared-memory buffer at the output's pixels, laid out by the same rule as
+// on an X screen of those pixels; keys, the pointer and the compositor's
+// requests feed the input state and the game's endings.
+#include <time.h>
+
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "console/console_message.h"
+#include "graphics/display.h"
+#include "graphics/input_queue.h"
+#include "graphics/quit_signals.h"
+#include "graphics/wayland/connection.h"
+#include "graphics/wayland/keyboard.h"
+#include "graphics/wayland/pointer.h"
+#include "graphics/wayland/wayland_display.h"
+#include "graphics/wayland/window.h"
+
+namespace gfx {
+namespace {
+
+class WaylandDisplay final : public Display {
+public:
+    explicit WaylandDisplay(wl_display* answered) : answered_(answered) {}
+
+    ~WaylandDisplay() override {
+        if (answered_ != nullptr) wl_display_disconnect(answered_);
+        close();
+        keyboard_.release();
+        pointer_.release();
+        connection_.close();
+    }
+
+    void connect() override {
+        if (connection_.is_open()) return;
+        // Set first: the seat's capabilities come with the globals.
+        connection_.on_seat = [this](std::uint32_t capabilities) { seat_changed(capabilities); };
+        connection_.outputs.on_change = [this](const wl::Output&) {
+            if (window_.is_open()) window_.outputs_changed();
+        };
+        if (!connection_.open(std::exchange(answered_, nullptr))) {
+            console::message("nu se poate deschide ecranul grafic (compozitorul Wayland nu raspunde)");
+            end_game(Ending::cannot_open);
+        }
+    }
+
+    // The output the compositor is likely to open the window on (with one
+    // output, the one there is), chosen at the first question and kept
+    // until the window closes, so the layout and the window agree.
+    Size screen_size() override {
+        if (!connection_.is_open()) return {};
+        if (screen_.width <= 0) {
+            if (const wl::Output* out = connection_.outputs.first()) {
+                screen_ = out->pixels;
+                guess_scale_ = out->scale;
+            }
+            // An output that has not told its mode: the commonest screen.
+            if (screen_.width <= 0 || screen_.height <= 0) screen_ = {1920, 1080};
+            scale_ = scale_for_screen(screen_.width, screen_.height);
+        }
+        return logical_size(screen_, scale_);
+    }
+
+    Scale scale() override { return window_.is_open() ? placement_.scale : scale_; }
+
+    PixelBuffer open(int width, int height, const char* title) override {
+        connect();
+        const Size screen = screen_size();
+        area_ = {width, height};
+        const bool full_screen = width == screen.width && height == screen.height;
+        // A plain window of the area's pixels at the laid-out scale.
+        const Size units{scale_.to_screen(width) / guess_scale_, scale_.to_screen(height) / guess_scale_};
+        window_.on_close = [] { end_game(Ending::closed); };
+        window_.on_change = [this] { refit(); };
+        if (!window_.open(connection_, full_screen, units, title != nullptr ? title : "", guess_scale_)) lost();
+        window_.make_buffer();
+        place();
+        shown_ = false;
+        return view_;
+    }
+
+    // Its buffers start black, and nothing shows before the first picture.
+    bool opens_black() const override { return true; }
+
+    void close() override {
+        if (!window_.is_open()) return;
+        window_.close();
+        view_ = {};
+        screen_ = {};
+    }
+
+    void present(const Rect* rects, int count) override {
+        if (!window_.is_open()) return;
+        if (!shown_) {
+            // The first picture maps the window, whole.
+            shown_ = true;
+            window_.show(nullptr, 0);
+            return;
+        }
+        rects_.clear();
+        for (int i = 0; i < count; ++i) {
+            rects_.push_back({rects[i].x + placement_.x, rects[i].y + placement_.y, rects[i].w, rects[i].h});
+        }
+        window_.show(rects_.data(), static_cast<int>(rects_.size()));
+    }
+
+    std::uint32_t* pixels_to_draw() override {
+        if (!window_.is_open() || !window_.free_buffer_for_drawing()) {
+            if (!connection_.is_open() || wl_display_get_error(connection_.display) != 0) lost();
+            return nullptr;
+        }
+        place();
+        return view_.pixels;
+    }
+
+    void pump(InputState& input, bool wait) override {
+        take_events(false);
+        if (!wait) return;
+        while (!queue_.pending(input)) {
+            wait_for_event();
+        }
+        queue_.deliver(input);
+    }
+
+    bool input_pending(const InputState& input) override {
+        take_events(true);
+        return queue_.pending(input);
+    }
+
+    void sleep_ms(int milliseconds) override {
+        if (!connection_.flush()) lost();
+        timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+        if (milliseconds > 0) nanosleep(&pause, nullptr);
+    }
+
+private:
+    [[noreturn]] static void lost() { end_game(Ending::display_lost); }
+
+    void seat_changed(std::uint32_t capabilities) {
+        if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0) {
+            keyboard_.attach(connection_.seat, &queue_);
+        } else {
+            keyboard_.release();
+        }
+        if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0) {
+            wl::Pointer::Hooks hooks;
+            hooks.push = [this](double sx, double sy, bool press) { pointer_at(sx, sy, press); };
+            hooks.scale = [this] { return window_.arrow_scale(); };
+            pointer_.attach(connection_.seat, connection_.seat_version, connection_.compositor, connection_.shm,
+                            std::move(hooks));
+        } else {
+            pointer_.release();
+        }
+    }
+
+    // The view of the logical area on the buffer drawn into.
+    void place() {
+        const PixelBuffer whole = window_.buffer();
+        placement_ = fit_area(area_, scale_, {whole.width, whole.height});
+        view_ = view_of(whole, placement_);
+    }
+
+    // A pointer position in surface units as the game's logical pixel: the
+    // one drawn under it, through the picture's place on the buffer.
+    void pointer_at(double sx, double sy, bool press) {
+        const Scale units = window_.pixels_per_unit();
+        const auto to_pixel = [&](double v) { return static_cast<std::int64_t>(v * units.num / units.den); };
+        const int x = placement_.scale.logical_at(to_pixel(sx) - placement_.x);
+        const int y = placement_.scale.logical_at(to_pixel(sy) - placement_.y);
+        if (press) {
+            queue_.push_press(x, y);
+        } else {
+            queue_.push_move(x, y);
+        }
+        last_sx_ = sx;
+        last_sy_ = sy;
+        pointer_known_ = true;
+    }
+
+    // The window should now have other pixels (a scale or mode change, a
+    // move to another output): the current screen drawn again into a new
+    // buffer of them, fitted as on X.
+    void refit() {
+        const PixelBuffer whole = window_.buffer();
+        if (whole.pixels == nullptr) return;
+        std::vector<std::uint32_t> before;
+        PixelBuffer old;
+        if (!drawing_kept()) {
+            before.assign(view_.pixels == nullptr ? 0 : static_cast<std::size_t>(view_.width) * view_.height, 0);
+            for (int y = 0; y < view_.height; ++y) {
+                std::copy(view_.pixels + static_cast<std::ptrdiff_t>(y) * view_.pitch,
+                          view_.pixels + static_cast<std::ptrdiff_t>(y) * view_.pitch + view_.width,
+                          before.data() + static_cast<std::ptrdiff_t>(y) * view_.width);
+            }
+            old = {before.data(), view_.width, view_.height, view_.width};
+        }
+        window_.make_buffer();
+        place();
+        redraw_into(view_, placement_.scale, old);
+        if (shown_) window_.show(nullptr, 0);
+        pointer_.rescale();
+        // The pointer, where it rests, now lies over another logical pixel.
+        if (pointer_known_) pointer_at(last_sx_, last_sy_, false);
+    }
+
+    void take_events(bool read) {
+        if (!connection_.dispatch(read)) lost();
+    }
+
+    // Sleeps until the compositor, the key repeat or a quit signal wakes it.
+    // A compositor that reads the shown buffer until the next one comes
+    // (sway's software renderer) keeps a second one in use while the game
+    // draws; once the game has rested a second, the one it released goes,
+    // and a resting game holds one buffer (33 MB at 3840x2160, not 66).
+    void wait_for_event() {
+        const int repeat = keyboard_.repeat_fd();
+        bool rested = false;
+        if (!connection_.wait(quit_signal_fd(), repeat, window_.has_spare() ? kSpareMs : -1, &rested)) lost();
+        if (rested) {
+            window_.drop_spare();
+            return;
+        }
+        keyboard_.repeat();
+        if (queue_.empty()) answer_quit_signal();
+    }
+
+    static constexpr int kSpareMs = 1000;
+
+    wl_display* answered_ = nullptr;  // the chooser's connection, until connect()
+    wl::Connection connection_;
+    wl::Window window_;
+    wl::Keyboard keyboard_;
+    wl::Pointer pointer_;
+    InputQueue queue_;
+    Size screen_;
+    Scale scale_;  // the scale the layout was made for
+    int guess_scale_ = 1;
+    Size area_;
+    Placement placement_;
+    PixelBuffer view_;
+    bool shown_ = false;
+    std::vector<Rect> rects_;
+    double last_sx_ = 0, last_sy_ = 0;
+    bool pointer_known_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_wayland_display(wl_display* answered) {
+    return std::make_unique<WaylandDisplay>(answered);
+}
+
+}  // namespace gfx

@@ -1,0 +1,307 @@
+// The window and its buffers (see window.h).
+#include "graphics/wayland/window.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "graphics/framebuffer_pages.h"
+#include "fractional-scale-v1-client.h"
+#include "viewporter-client.h"
+#include "xdg-shell-client.h"
+
+namespace gfx::wl {
+
+bool Window::open(Connection& connection, bool full_screen, Size size, const std::string& title, int guess_scale) {
+    static const xdg_surface_listener surface_listener = {configure_surface};
+    static const xdg_toplevel_listener toplevel_listener = {
+        configure_toplevel, close_toplevel, [](void*, xdg_toplevel*, std::int32_t, std::int32_t) {},
+        [](void*, xdg_toplevel*, wl_array*) {}};
+    static const wl_surface_listener enter_listener = {enter, leave};
+    static const wp_fractional_scale_v1_listener fractional_listener = {preferred_scale};
+    connection_ = &connection;
+    full_screen_ = full_screen;
+    asked_ = size;
+    guess_scale_ = std::max(guess_scale, 1);
+    buffer_scale_ = guess_scale_;
+    if (const Output* out = connection.outputs.first()) mode_ = out->pixels;
+    surface_ = wl_compositor_create_surface(connection.compositor);
+    wl_surface_add_listener(surface_, &enter_listener, this);
+    // The exact pixels at fractional scales, where the compositor offers both.
+    if (connection.fractional != nullptr && connection.viewporter != nullptr) {
+        viewport_ = wp_viewporter_get_viewport(connection.viewporter, surface_);
+        fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractional, surface_);
+        wp_fractional_scale_v1_add_listener(fractional_, &fractional_listener, this);
+    }
+    xdg_surface_ = xdg_wm_base_get_xdg_surface(connection.wm_base, surface_);
+    xdg_surface_add_listener(xdg_surface_, &surface_listener, this);
+    toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
+    xdg_toplevel_add_listener(toplevel_, &toplevel_listener, this);
+    xdg_toplevel_set_title(toplevel_, title.c_str());
+    // The desktop entry's name: docks show its icon for the window.
+    xdg_toplevel_set_app_id(toplevel_, "talvenorix");
+    if (full_screen_) xdg_toplevel_set_fullscreen(toplevel_, nullptr);
+    wl_surface_commit(surface_);
+    while (!configured_) {
+        if (!connection.wait(-1, -1, -1)) return false;
+    }
+    return true;
+}
+
+void Window::close() {
+    for (Buffer& b : buffers_) drop(b);
+    if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
+    if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+    if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
+    if (xdg_surface_ != nullptr) xdg_surface_destroy(xdg_surface_);
+    if (surface_ != nullptr) wl_surface_destroy(surface_);
+    fractional_ = nullptr;
+    viewport_ = nullptr;
+    toplevel_ = nullptr;
+    xdg_surface_ = nullptr;
+    surface_ = nullptr;
+    configured_ = false;
+    on_.clear();
+    scale120_ = 0;
+    shown_scale_ = 0;
+    current_ = 0;
+    if (connection_ != nullptr && connection_->is_open()) connection_->flush();
+}
+
+std::uint32_t Window::fraction() const {
+    if (scale120_ != 0 || fractional_ == nullptr || !full_screen_) return scale120_;
+    // Not told yet (a compositor tells once the window is on an output):
+    // the output's pixels over the window's units, so that the first
+    // picture already has the output's own pixels.
+    if (mode_.width <= 0 || units_.width <= 0) return 0;
+    return static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
+}
+
+Scale Window::pixels_per_unit() const {
+    if (const std::uint32_t f = fraction(); f != 0) {
+        const auto g = static_cast<int>(std::gcd(f, 120u));
+        return {static_cast<int>(f) / g, 120 / g};
+    }
+    return {buffer_scale_, 1};
+}
+
+int Window::arrow_scale() const {
+    const std::uint32_t f = fraction();
+    return f != 0 ? static_cast<int>((f + 119) / 120) : buffer_scale_;
+}
+
+Size Window::pixels() const {
+    if (const std::uint32_t f = fraction(); f != 0) {
+        // The viewport's rounding of the fractional scale.
+        return {static_cast<int>((std::int64_t{units_.width} * f + 60) / 120),
+                static_cast<int>((std::int64_t{units_.height} * f + 60) / 120)};
+    }
+    return {units_.width * buffer_scale_, units_.height * buffer_scale_};
+}
+
+PixelBuffer Window::buffer() const {
+    const Buffer& b = buffers_[current_];
+    return {b.pixels, b.size.width, b.size.height, b.size.width};
+}
+
+bool Window::allocate(Buffer& b, Size size, bool map_in) {
+    static const wl_buffer_listener listener = {released};
+    const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+    const int fd = memfd_create("talvenorix", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        ::close(fd);
+        return false;
+    }
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED) {
+        ::close(fd);
+        return false;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(connection_->shm, fd, static_cast<std::int32_t>(bytes));
+    b.buffer = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    ::close(fd);
+    wl_buffer_add_listener(b.buffer, &listener, &b);
+    // Its pages taken at once, by a few threads: faulted in one by one as
+    // the layer clears it, 33 MB at 3840x2160 cost most of the start.
+    if (map_in) map_in_pages(data, bytes);
+    b.pixels = static_cast<std::uint32_t*>(data);
+    b.bytes = bytes;
+    b.size = size;
+    b.held = false;
+    b.missing.clear();
+    b.all_missing = false;
+    return true;
+}
+
+void Window::drop(Buffer& b) {
+    if (b.buffer != nullptr) wl_buffer_destroy(b.buffer);
+    if (b.pixels != nullptr) munmap(b.pixels, b.bytes);
+    b = Buffer{};
+}
+
+void Window::make_buffer() {
+    for (Buffer& b : buffers_) drop(b);
+    current_ = 0;
+    const Size size = pixels();
+    if (size.width > 0 && size.height > 0) allocate(buffers_[0], size);
+}
+
+bool Window::free_buffer_for_drawing() {
+    Buffer& now = buffers_[current_];
+    if (!now.held || now.buffer == nullptr) return false;
+    // A release may be waiting on the socket already.
+    if (!connection_->dispatch(true)) return false;
+    if (!now.held) return false;
+    Buffer& other = buffers_[1 - current_];
+    if (other.buffer != nullptr && other.size.width == now.size.width && other.size.height == now.size.height) {
+        // Both held: the compositor lets one go once it has the other.
+        while (other.held) {
+            if (!now.held) return false;
+            if (!connection_->wait(-1, -1, -1)) return false;
+        }
+    } else {
+        drop(other);
+        // Filled whole below, its pages taken as it is.
+        if (!allocate(other, now.size, false)) return false;
+        other.all_missing = true;
+    }
+    const std::size_t row = static_cast<std::size_t>(now.size.width);
+    if (other.all_missing) {
+        copy_into_new_pages(other.pixels, now.pixels, now.bytes);
+    } else {
+        for (const Rect& r : other.missing) {
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                std::memcpy(other.pixels + y * row + r.x, now.pixels + y * row + r.x,
+                            static_cast<std::size_t>(r.w) * 4);
+            }
+        }
+    }
+    other.missing.clear();
+    other.all_missing = false;
+    current_ = 1 - current_;
+    return true;
+}
+
+bool Window::drop_spare() {
+    Buffer& spare = buffers_[1 - current_];
+    if (spare.buffer == nullptr || spare.held) return false;
+    drop(spare);
+    return true;
+}
+
+void Window::show(const Rect* rects, int count) {
+    Buffer& b = buffers_[current_];
+    if (b.buffer == nullptr) return;
+    Buffer& other = buffers_[1 - current_];
+    const bool fractional = fraction() != 0;
+    const int scale = fractional ? 1 : buffer_scale_;
+    if (scale != shown_scale_) {
+        wl_surface_set_buffer_scale(surface_, scale);
+        shown_scale_ = scale;
+    }
+    if (viewport_ != nullptr) {
+        // The buffer shown over the window's units, whatever its pixels.
+        if (fractional) {
+            wp_viewport_set_destination(viewport_, units_.width, units_.height);
+        } else {
+            wp_viewport_set_destination(viewport_, -1, -1);
+        }
+    }
+    wl_surface_attach(surface_, b.buffer, 0, 0);
+    const auto clip = [&](const Rect& r) {
+        const int x1 = std::max(r.x, 0), y1 = std::max(r.y, 0);
+        const int x2 = std::min(r.x + r.w, b.size.width), y2 = std::min(r.y + r.h, b.size.height);
+        return Rect{x1, y1, x2 - x1, y2 - y1};
+    };
+    if (rects == nullptr) {
+        wl_surface_damage_buffer(surface_, 0, 0, b.size.width, b.size.height);
+        other.all_missing = true;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const Rect r = clip(rects[i]);
+            if (r.w <= 0 || r.h <= 0) continue;
+            wl_surface_damage_buffer(surface_, r.x, r.y, r.w, r.h);
+            if (other.missing.size() >= 32) {
+                other.all_missing = true;
+            } else {
+                other.missing.push_back(r);
+            }
+        }
+    }
+    wl_surface_commit(surface_);
+    b.held = true;
+    connection_->flush();
+}
+
+void Window::refresh_scale() {
+    int scale = 0;
+    for (wl_output* output : on_) {
+        if (const Output* out = connection_->outputs.find(output)) scale = std::max(scale, out->scale);
+    }
+    if (scale == 0) scale = guess_scale_;
+    if (scale == buffer_scale_) return;
+    buffer_scale_ = scale;
+    if (scale120_ == 0 && on_change) on_change();
+}
+
+void Window::configure_toplevel(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*) {
+    static_cast<Window*>(data)->pending_ = {w, h};
+}
+
+void Window::configure_surface(void* data, xdg_surface* surface, std::uint32_t serial) {
+    auto* win = static_cast<Window*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    Size units = win->pending_;
+    if (units.width <= 0 || units.height <= 0) {
+        // Ours to choose: the plain window's size, or full screen the
+        // first output's.
+        units = win->asked_;
+        if (win->full_screen_) {
+            if (const Output* out = win->connection_->outputs.first()) {
+                units = {out->pixels.width / std::max(out->scale, 1), out->pixels.height / std::max(out->scale, 1)};
+            }
+        }
+    }
+    const bool first = !win->configured_;
+    win->configured_ = true;
+    if (units.width == win->units_.width && units.height == win->units_.height) return;
+    win->units_ = units;
+    if (!first && win->on_change) win->on_change();
+}
+
+void Window::close_toplevel(void* data, xdg_toplevel*) {
+    auto* win = static_cast<Window*>(data);
+    if (win->on_close) win->on_close();
+}
+
+void Window::enter(void* data, wl_surface*, wl_output* output) {
+    auto* win = static_cast<Window*>(data);
+    win->on_.push_back(output);
+    win->refresh_scale();
+}
+
+void Window::leave(void* data, wl_surface*, wl_output* output) {
+    auto* win = static_cast<Window*>(data);
+    std::erase(win->on_, output);
+    if (!win->on_.empty()) win->refresh_scale();
+}
+
+void Window::preferred_scale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+    auto* win = static_cast<Window*>(data);
+    if (scale == win->scale120_) return;
+    const Size before = win->pixels();
+    win->scale120_ = scale;
+    const Size after = win->pixels();
+    if (win->configured_ && win->on_change && (after.width != before.width || after.height != before.height)) {
+        win->on_change();
+    }
+}
+
+void Window::released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->held = false; }
+
+}  // namespace gfx::wl

@@ -1,0 +1,113 @@
+// The game's xdg-shell window and its shared-memory buffers: full screen
+// where the compositor puts it (or a plain window of a given size), its
+// pixels at the output's own resolution (the output's whole scale, or the
+// fractional scale through a viewport where offered), and never drawn into
+// while the compositor still holds what it shows.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/wayland/connection.h"
+
+struct xdg_surface;
+struct xdg_toplevel;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
+
+namespace gfx::wl {
+
+class Window {
+public:
+    ~Window() { close(); }
+    // Makes the window and waits for its first configure. `size` is the
+    // plain window's size in surface units, unused full screen;
+    // `guess_scale` the buffer scale until the window is on an output.
+    bool open(Connection& connection, bool full_screen, Size size, const std::string& title, int guess_scale);
+    void close();
+    bool is_open() const { return surface_ != nullptr; }
+
+    // The pixels the window should have now, and how many of them a
+    // surface unit covers (num / den).
+    Size pixels() const;
+    Scale pixels_per_unit() const;
+    int arrow_scale() const;
+
+    // The buffer drawn into; empty before the first make_buffer().
+    PixelBuffer buffer() const;
+    // A buffer of pixels() as the one drawn into from now on, black; the
+    // old ones are let go.
+    void make_buffer();
+    // Makes the buffer drawn into one the compositor does not hold, with
+    // the same picture; true when it changed.
+    bool free_buffer_for_drawing();
+    // Whether a second buffer is kept; drop_spare() lets it go once the
+    // compositor has released it (true when it did).
+    bool has_spare() const { return buffers_[1 - current_].buffer != nullptr; }
+    bool drop_spare();
+    // Shows the rectangles (in buffer pixels) of the buffer drawn into; all
+    // of it with a null list.
+    void show(const Rect* rects, int count);
+
+    // The close request, and a change of the pixels the window should have.
+    std::function<void()> on_close;
+    std::function<void()> on_change;
+    wl_surface* surface() const { return surface_; }
+
+private:
+    struct Buffer {
+        wl_buffer* buffer = nullptr;
+        std::uint32_t* pixels = nullptr;
+        std::size_t bytes = 0;
+        Size size;
+        bool held = false;          // attached and not released yet
+        std::vector<Rect> missing;  // changes the other buffer has and this lacks
+        bool all_missing = false;
+    };
+    // A buffer of `size`, its pages mapped in unless it is to be filled whole.
+    bool allocate(Buffer& buffer, Size size, bool map_in = true);
+    void drop(Buffer& buffer);
+    void refresh_scale();
+    // The fractional scale in 120ths, told or guessed; 0 for whole scales.
+    std::uint32_t fraction() const;
+
+public:
+    // An output changed its scale or mode: the window on it follows.
+    void outputs_changed() { refresh_scale(); }
+
+    static void configure_surface(void*, xdg_surface*, std::uint32_t serial);
+    static void configure_toplevel(void*, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*);
+    static void close_toplevel(void*, xdg_toplevel*);
+    static void enter(void*, wl_surface*, wl_output*);
+    static void leave(void*, wl_surface*, wl_output*);
+    static void preferred_scale(void*, wp_fractional_scale_v1*, std::uint32_t scale);
+    static void released(void*, wl_buffer*);
+
+    Connection* connection_ = nullptr;
+    wl_surface* surface_ = nullptr;
+    xdg_surface* xdg_surface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    wp_viewport* viewport_ = nullptr;
+    wp_fractional_scale_v1* fractional_ = nullptr;
+    bool full_screen_ = false;
+    bool configured_ = false;
+    Size asked_;    // the plain window's size
+    Size pending_;  // the latest toplevel configure's size (0: ours to choose)
+    Size units_;    // the surface's size in surface units
+    int guess_scale_ = 1;
+    int buffer_scale_ = 1;
+    std::uint32_t scale120_ = 0;  // the fractional scale, 0 until told
+    Size mode_;                   // the pixels of the output it is likely on
+    std::vector<wl_output*> on_;  // the outputs the surface is on
+    Buffer buffers_[2];
+    int current_ = 0;
+    int shown_scale_ = 0;  // the buffer scale last set on the surface
+};
+
+}  // namespace gfx::wl

@@ -1,0 +1,159 @@
+// The tests' headless sway (see sway.h).
+#include "support/sway.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace xtest {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// useradd and userdel take a lock that another test may hold a moment.
+bool run_tries(const std::string& command) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (run(command)) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// A P6 picture as grim writes it.
+std::optional<Image> read_ppm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    if (!in || magic != "P6" || depth != 255 || width <= 0 || height <= 0) return std::nullopt;
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<unsigned char> bytes(image.pixels.size() * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return std::nullopt;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+    return image;
+}
+
+}  // namespace
+
+Sway::Sway(int width, int height, int scale) {
+    char folder[] = "/tmp/talvenorix-sway-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        trouble_ = "no temporary folder";
+        return;
+    }
+    runtime_ = folder;
+    std::ofstream(runtime_ + "/config") << "xwayland disable\n"
+                                        << "output HEADLESS-1 mode " << width << "x" << height << " scale " << scale
+                                        << "\n"
+                                        << "default_border none\n"
+                                        // The arrow out of the pictures once it rests.
+                                        << "seat * hide_cursor 100\n"
+                                        << "input type:keyboard {\n  repeat_delay 200\n  repeat_rate 20\n}\n";
+    std::vector<std::string> args = {"sway", "-c", runtime_ + "/config"};
+    if (geteuid() == 0) {
+        account_ = "tlvwl" + std::to_string(getpid());
+        if (!run_tries("useradd --no-create-home --user-group --shell /usr/sbin/nologin " + account_)) {
+            trouble_ = "useradd could not make the account sway runs as";
+            account_.clear();
+            return;
+        }
+        const passwd* entry = getpwnam(account_.c_str());
+        if (entry == nullptr || chown(folder, entry->pw_uid, entry->pw_gid) != 0 ||
+            chown((runtime_ + "/config").c_str(), entry->pw_uid, entry->pw_gid) != 0) {
+            trouble_ = "the runtime folder could not be given to " + account_;
+            return;
+        }
+        args.insert(args.begin(), {"setpriv", "--reuid=" + account_, "--regid=" + account_, "--clear-groups", "--"});
+    }
+    chmod(folder, 0700);
+    // Its log in the runtime folder: a pipe no one reads would stop it.
+    args.insert(args.begin(), {"sh", "-c", "exec \"$@\" >\"$0/sway.log\" 2>&1", runtime_});
+    Spawn spawn;
+    spawn.args = args;
+    spawn.env = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "HOME=" + runtime_, "XDG_RUNTIME_DIR=" + runtime_,
+                 "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+    spawn.cwd = runtime_;
+    sway_ = std::make_unique<Process>(spawn);
+    if (!sway_->started()) {
+        trouble_ = "sway did not start";
+        return;
+    }
+    // Its sockets, then an answer on the IPC one.
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!sway_->running()) break;
+        std::string wayland, ipc;
+        for (const auto& entry : std::filesystem::directory_iterator(runtime_)) {
+            const std::string name = entry.path().filename();
+            if (!entry.is_socket()) continue;
+            if (name.rfind("wayland-", 0) == 0) wayland = name;
+            if (name.rfind("sway-ipc.", 0) == 0) ipc = entry.path();
+        }
+        if (!wayland.empty() && !ipc.empty()) {
+            ipc_ = ipc;
+            socket_ = wayland;
+            if (msg("nop")) return;
+            socket_.clear();
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    std::ifstream log(runtime_ + "/sway.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    trouble_ = "sway did not take clients: " + text.str();
+}
+
+Sway::~Sway() {
+    if (sway_) {
+        if (sway_->running()) sway_->kill_now(SIGTERM);
+        if (!sway_->exit_code(5s)) sway_->kill_now(SIGKILL);
+        sway_->exit_code(5s);
+    }
+    if (!account_.empty()) run_tries("userdel " + account_);
+    if (!runtime_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtime_, ignored);
+    }
+}
+
+std::vector<std::string> Sway::env() const {
+    std::vector<std::string> env = environment("");
+    env = changed(env, {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_, "SWAYSOCK=" + ipc_});
+    return env;
+}
+
+bool Sway::msg(const std::string& command) const {
+    return run("SWAYSOCK='" + ipc_ + "' swaymsg '" + command + "'");
+}
+
+std::optional<Image> Sway::grab() const {
+    const std::string path = runtime_ + "/grab.ppm";
+    if (!run("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ + "' grim -t ppm '" + path + "'"))
+        return std::nullopt;
+    return read_ppm(path);
+}
+
+void Sway::kill() {
+    if (sway_ && sway_->running()) sway_->kill_now(SIGKILL);
+    if (sway_) sway_->exit_code(5s);
+}
+
+}  // namespace xtest

@@ -1,0 +1,47 @@
+// A private headless sway for the Wayland window tests: one output of the
+// size and scale under test, no Xwayland, keys repeating after 200 ms at 20
+// a second, the arrow hidden once it rests, its screen taken with grim and
+// its outputs changed with swaymsg. Sway refuses to run as root, so under
+// root it runs as a throw-away account of its own, removed afterwards.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/image.h"
+#include "support/process.h"
+
+namespace xtest {
+
+class Sway {
+public:
+    Sway(int width, int height, int scale);
+    ~Sway();
+    Sway(const Sway&) = delete;
+    Sway& operator=(const Sway&) = delete;
+
+    // Whether it runs and takes clients; trouble() says why not.
+    bool ok() const { return !socket_.empty(); }
+    const std::string& trouble() const { return trouble_; }
+    // The tests' environment for a client of this sway: its runtime folder
+    // and socket, and no X display.
+    std::vector<std::string> env() const;
+    // A sway command (swaymsg); false when sway refused it.
+    bool msg(const std::string& command) const;
+    // The whole output as grim takes it, in its pixels.
+    std::optional<Image> grab() const;
+    // Ends sway now, as a crash or a logout would.
+    void kill();
+
+private:
+    std::string account_;  // the throw-away account, when root
+    std::string runtime_;  // its XDG_RUNTIME_DIR
+    std::string socket_;   // the Wayland socket's name, once it answers
+    std::string ipc_;      // sway's IPC socket
+    std::unique_ptr<Process> sway_;
+    std::string trouble_;
+};
+
+}  // namespace xtest

@@ -1,0 +1,57 @@
+// The window tests' probe on the window the game chooses (native under a
+// Wayland compositor): opens it the way the game does, draws a marker, and
+// reports each key code and left press it receives on standard output.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "graphics/display.h"
+#include "graphics/graphics.h"
+
+namespace {
+
+// Packed 0x00BBGGRR colours; the first shows as 0x996633 on the screen.
+constexpr int marker_colors[] = {0x336699, 0x22CC44, 0xAA2288};
+constexpr int marker_count = 3;
+
+void draw_marker(int color) {
+    setcolor(color);
+    setfillstyle(SOLID_FILL, color);
+    const int square[] = {10, 10, 109, 10, 109, 109, 10, 109};
+    fillpoly(4, square);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto display = gfx::make_window_display();
+    gfx::use_display(display.get());
+    gfx::connect_display();
+
+    // Without arguments the drawing area covers the screen, as in the game.
+    int width = getmaxwidth() + 2;
+    int height = getmaxheight() + 25;
+    if (argc == 3) {
+        width = std::atoi(argv[1]);
+        height = std::atoi(argv[2]);
+    }
+    setcurrentwindow(initwindow(width, height, "Talvenorix", -2, -25, false, true));
+
+    int next = 0;
+    draw_marker(marker_colors[next]);
+    std::printf("ready %d %d\n", width, height);
+    std::fflush(stdout);
+    for (;;) {
+        if (kbhit() != 0) {
+            std::printf("key %d\n", getch());
+            std::fflush(stdout);
+            next = (next + 1) % marker_count;
+            draw_marker(marker_colors[next]);
+        }
+        if (ismouseclick(WM_LBUTTONDOWN)) {
+            std::printf("click %d %d\n", mousex(), mousey());
+            std::fflush(stdout);
+            clearmouseclick(WM_LBUTTONDOWN);
+        }
+    }
+}

@@ -1,0 +1,392 @@
+// The game as a native Wayland client of a real compositor (a private
+// headless sway): the same pixels as an X screen of the output's pixels at
+// scale 1 and 2, refitted on a change of scale or mode with the pointer
+// still landing, the key codes of X, and its endings: the close request, a
+// compositor that goes away and SIGTERM. Each test has a sway of its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics/display.h"
+#include "layout.h"
+#include "play_files.h"
+#include "player.h"
+#include "support/sway.h"
+#include "support/unavailable.h"
+#include "x_tools.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace e2e;
+using xtest::Sway;
+
+// The tests' keyboard and pointer on sway's seat (tests/support/wl_input).
+class Input {
+public:
+    explicit Input(const Sway& sway) {
+        Spawn spawn;
+        spawn.args = {WL_INPUT};
+        spawn.env = sway.env();
+        process_ = std::make_unique<Process>(spawn);
+        ready_ = process_->started() && process_->line(10s) == "ready";
+    }
+    bool ready() const { return ready_; }
+    bool send(const std::string& command) {
+        return process_->write_input(command + "\n") && process_->line(10s) == "ok";
+    }
+
+private:
+    std::unique_ptr<Process> process_;
+    bool ready_ = false;
+};
+
+// An output of `pixels` at a whole `scale`, and where the game draws on it.
+struct Output {
+    gfx::Size pixels;
+    int scale = 1;
+
+    gfx::Size area() const { return gfx::logical_size(pixels, gfx::scale_for_screen(pixels.width, pixels.height)); }
+    Layout layout() const { return {area().width, area().height}; }
+};
+
+// A logical box as the screen pixels it covers under `placement`.
+Box placed(const Box& b, const gfx::Placement& p) {
+    const int x = p.x + p.scale.to_screen(b.x), y = p.y + p.scale.to_screen(b.y);
+    return {x, y, p.x + p.scale.to_screen(b.x + b.w) - x, p.y + p.scale.to_screen(b.y + b.h) - y};
+}
+gfx::Placement as_laid_out(const Output& out) {
+    const gfx::Scale s = gfx::scale_for_screen(out.pixels.width, out.pixels.height);
+    return {s, 0, 0, out.pixels};
+}
+
+// The game on sway in `dir`, its name typed; everything drawn is read with
+// grim, and the pointer is moved in the output's surface units.
+class WaylandGame {
+public:
+    WaylandGame(const Sway& sway, Input& input, PlayDir& dir, Output output)
+        : sway_(sway), input_(input), dir_(dir), output_(output) {
+        Spawn spawn;
+        spawn.args = {TALVENORIX_GAME};
+        spawn.env = sway.env();
+        spawn.cwd = dir.path();
+        process_ = std::make_unique<Process>(spawn);
+        if (!process_->started()) return;
+        process_->write_input("Ana\n");
+        process_->close_input();
+    }
+    // After a failure, the last picture is left in the play directory.
+    ~WaylandGame() {
+        if (testing::Test::HasFailure()) {
+            if (const std::optional<Image> now = sway_.grab()) save_png(*now, dir_.file("failure.png"));
+            dir_.keep();
+        }
+        if (process_->running()) process_->kill_now(SIGKILL);
+    }
+    Process& process() { return *process_; }
+    // The output changed to `output`, where the game's picture, laid out
+    // as before, now stands at `placement`.
+    void output_is(Output output, gfx::Placement placement) {
+        output_ = output;
+        placement_ = placement;
+    }
+    const gfx::Placement& placement() const { return placement_; }
+
+    // The picture once `ready` holds for it and it stays the same twice.
+    std::optional<Image> shows(const std::function<bool(const Image&)>& ready) const {
+        std::optional<Image> last;
+        const bool steady = eventually([&] {
+            std::optional<Image> now = sway_.grab();
+            if (!now || !ready(*now)) {
+                last.reset();
+                return false;
+            }
+            if (last && *last == *now) return true;
+            last = std::move(now);
+            return false;
+        }, 15s);
+        return steady ? last : std::nullopt;
+    }
+    // The texts of a screen in yellow (lit where the placement puts them)
+    // and nothing else.
+    std::optional<Image> shows_only(const std::vector<Box>& texts) const {
+        std::vector<Box> boxes;
+        for (const Box& b : texts) boxes.push_back(placed(b, placement_));
+        return shows([&](const Image& now) {
+            return now.count(boxes.front(), rgb::yellow) > 0 && now.lit_outside(boxes) == 0;
+        });
+    }
+    // Points at the middle of a logical box and clicks there.
+    bool click(const Box& logical) {
+        const Box b = placed(logical, placement_);
+        const int units_w = output_.pixels.width / output_.scale, units_h = output_.pixels.height / output_.scale;
+        const std::string at = std::to_string(b.centre_x() / output_.scale) + " " +
+                               std::to_string(b.centre_y() / output_.scale) + " " + std::to_string(units_w) + " " +
+                               std::to_string(units_h);
+        return input_.send("move " + at) && input_.send("click") && input_.send("move 0 0 1 1");
+    }
+    // Title -> game choice -> an easy board, its centre cell highlighted.
+    bool deal() {
+        const Layout& at = layout_;
+        if (!shows_only(at.title_screen()) || !click(at.start_joc())) return false;
+        if (!shows_only(at.choice_screen()) || !click(at.joc_nou())) return false;
+        if (!shows_only(at.difficulty_screen()) || !click(at.level(1))) return false;
+        return cell_highlighted(5, 5);
+    }
+    bool cell_highlighted(int i, int j) const {
+        const Box cell = placed(layout_.cell(i, j), placement_);
+        return shows([&](const Image& now) { return now.count(cell, rgb::green) == cell.w * cell.h; }).has_value();
+    }
+
+private:
+    const Sway& sway_;
+    Input& input_;
+    PlayDir& dir_;
+    Output output_;
+    Layout layout_ = output_.layout();  // for the output it started on
+    gfx::Placement placement_ = as_laid_out(output_);
+    std::unique_ptr<Process> process_;
+};
+
+// The test name of a case with a `name`.
+constexpr auto case_named = [](const auto& param_info) { return std::string(param_info.param.name); };
+
+// A test that cannot have its sway or its input devices fails.
+#define START_SWAY(sway, input)                                                         \
+    ASSERT_TRUE((sway).ok()) << (sway).trouble();                                       \
+    ASSERT_TRUE((input).ready()) << "the virtual keyboard and pointer did not appear"
+
+// ---- The same pixels as X ---------------------------------------------------
+
+struct PictureCase {
+    const char* name;
+    Output output;
+};
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+
+class SamePixelsAsX : public testing::TestWithParam<PictureCase> {};
+
+// The title and the rules, with every letter, from the first picture on:
+// pixel for pixel what an X screen of the output's pixels shows.
+TEST_P(SamePixelsAsX, TitleAndRulesMatchAnXScreenOfTheSamePixels) {
+    const Output out = GetParam().output;
+    Sway sway(out.pixels.width, out.pixels.height, out.scale);
+    Input input(sway);
+    START_SWAY(sway, input);
+    XServer server(out.pixels.width, out.pixels.height);
+    if (server.name().empty()) XTEST_UNAVAILABLE("no Xvfb could be started");
+    Screen screen(server.name());
+    ASSERT_TRUE(screen.ok());
+
+    PlayDir wl_dir, x_dir;
+    wl_dir.write_known_library();
+    x_dir.write_known_library();
+    WaylandGame game(sway, input, wl_dir, out);
+    ASSERT_TRUE(game.process().started());
+    Process x_game(game_spawn(screen, x_dir));
+    ASSERT_TRUE(x_game.started());
+    x_game.write_input("Ana\n");
+    x_game.close_input();
+
+    const Layout at = out.layout();
+    const gfx::Placement p = as_laid_out(out);
+    const auto x_shows = [&](const std::vector<Box>& texts) {
+        std::vector<Box> boxes;
+        for (const Box& b : texts) boxes.push_back(placed(b, p));
+        std::optional<Image> last;
+        eventually([&] {
+            Image now = screen.grab();
+            if (now.count(boxes.front(), rgb::yellow) == 0 || now.lit_outside(boxes) != 0) return false;
+            if (last && *last == now) return true;
+            last = std::move(now);
+            return false;
+        }, 15s);
+        return last;
+    };
+
+    const std::optional<Image> wl_title = game.shows_only(at.title_screen());
+    ASSERT_TRUE(wl_title) << "no title on sway: " << game.process().err();
+    const std::optional<Image> x_title = x_shows(at.title_screen());
+    ASSERT_TRUE(x_title) << "no title on X: " << x_game.err();
+    EXPECT_TRUE(*wl_title == *x_title) << "the title differs from X's";
+
+    // Clicked where it is drawn, through the output's scale.
+    ASSERT_TRUE(game.click(at.instructiuni()));
+    const Box rules_label = placed(at.instructiuni(), p);
+    screen.move(rules_label.centre_x(), rules_label.centre_y());
+    std::this_thread::sleep_for(100ms);
+    screen.left_click();
+    screen.move(0, 0);
+    const std::optional<Image> wl_rules = game.shows_only(at.instructions_screen());
+    ASSERT_TRUE(wl_rules) << "the click on \"Instructiuni\" did not lead to the rules on sway";
+    const std::optional<Image> x_rules = x_shows(at.instructions_screen());
+    ASSERT_TRUE(x_rules) << "no rules on X";
+    EXPECT_TRUE(*wl_rules == *x_rules) << "the rules differ from X's";
+    if (const char* shots = std::getenv("TALVENORIX_SHOTS_DIR"); shots != nullptr && *shots != '\0') {
+        save_png(*wl_rules, std::string(shots) + "/wayland-rules-" + GetParam().name + ".png");
+        save_png(*x_rules, std::string(shots) + "/x-rules-" + GetParam().name + ".png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SamePixelsAsX,
+                         testing::Values(PictureCase{"1920x1080_scale_1", {{1920, 1080}, 1}},
+                                         PictureCase{"3840x2160_scale_2", {{3840, 2160}, 2}}),
+                         case_named);
+
+// ---- Changes while it runs ----------------------------------------------------
+
+struct ChangeCase {
+    const char* name;
+    const char* command;  // to sway's output, on the board
+    Output after;
+};
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class OutputChange : public testing::TestWithParam<ChangeCase> {};
+
+// The board refitted to the output's new pixels as on X (the same picture
+// where the pixels stay), and a click on "Înapoi" still lands there.
+TEST_P(OutputChange, RefitsTheBoardAndAClickStillLands) {
+    const Output before{{1920, 1080}, 1};
+    Sway sway(before.pixels.width, before.pixels.height, before.scale);
+    Input input(sway);
+    START_SWAY(sway, input);
+    PlayDir dir;
+    dir.write_known_library();
+    WaylandGame game(sway, input, dir, before);
+    ASSERT_TRUE(game.deal()) << "no board: " << game.process().err();
+
+    const ChangeCase& c = GetParam();
+    ASSERT_TRUE(sway.msg(std::string("output HEADLESS-1 ") + c.command));
+    const gfx::Size area = before.area();
+    game.output_is(c.after, gfx::fit_area(area, gfx::scale_for_screen(1920, 1080), c.after.pixels));
+    const Layout at = before.layout();
+    const Box frame = placed(at.board_frame(), game.placement());
+    const Box back = placed(at.back(), game.placement());
+    const std::optional<Image> board = game.shows([&](const Image& now) {
+        return now.width == c.after.pixels.width && now.lit_outside({frame, back}) == 0 &&
+               now.at(frame.x + 1, frame.y + frame.h / 2) != rgb::black;
+    });
+    ASSERT_TRUE(board) << "the board was not refitted to the new output";
+    EXPECT_TRUE(game.cell_highlighted(5, 5));
+    ASSERT_TRUE(game.click(at.back()));
+    EXPECT_TRUE(game.shows_only(at.title_screen())) << "the click on \"\xCEnapoi\" did not lead to the title";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OutputChange,
+                         testing::Values(ChangeCase{"scale_2", "scale 2", {{1920, 1080}, 2}},
+                                         ChangeCase{"mode_2560x1440", "mode 2560x1440", {{2560, 1440}, 1}}),
+                         case_named);
+
+// ---- Keys ---------------------------------------------------------------------
+
+// The codes the game reads for each key, as on X: digits of both rows and
+// of the keypad with NumLock on, its cursor keys with NumLock off, arrows,
+// ESC and the other named keys. "a" (97) after each key closes its codes.
+TEST(WaylandKeys, GiveTheCodesOfX) {
+    Sway sway(1920, 1080, 1);
+    Input input(sway);
+    START_SWAY(sway, input);
+    Spawn spawn;
+    spawn.args = {WAYLAND_PROBE};
+    spawn.env = sway.env();
+    Process probe(spawn);
+    ASSERT_TRUE(probe.started());
+    ASSERT_EQ(probe.line(10s), "ready 1920 1080") << probe.err();
+
+    struct KeyCase {
+        const char* name;
+        int evdev;
+        bool num_lock;
+        std::vector<int> codes;
+    };
+    const KeyCase cases[] = {
+        {"1", 2, false, {'1'}},           {"0", 11, false, {'0'}},          {"KP_1", 79, true, {'1'}},
+        {"KP_5", 76, true, {'5'}},        {"KP_0", 82, true, {'0'}},        {"KP_8 off", 72, false, {0, 72}},
+        {"KP_4 off", 75, false, {0, 75}}, {"KP_6 off", 77, false, {0, 77}}, {"KP_2 off", 80, false, {0, 80}},
+        {"KP_5 off", 76, false, {}},      {"Up", 103, false, {0, 72}},      {"Left", 105, false, {0, 75}},
+        {"Right", 106, false, {0, 77}},   {"Down", 108, false, {0, 80}},    {"Escape", 1, false, {27}},
+        {"Return", 28, false, {13}},      {"KP_Enter", 96, false, {13}},    {"BackSpace", 14, false, {8}},
+        {"Home", 102, false, {0, 71}},    {"Delete", 111, false, {0, 83}},  {"F1", 59, false, {0, 59}},
+    };
+    for (const KeyCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(input.send(k.num_lock ? "numlock on" : "numlock off"));
+        ASSERT_TRUE(input.send("key " + std::to_string(k.evdev)));
+        ASSERT_TRUE(input.send("key 30"));
+        std::vector<int> got;
+        for (;;) {
+            const std::optional<std::string> line = probe.line(5s);
+            ASSERT_TRUE(line) << "no code came";
+            if (*line == "key 97") break;
+            got.push_back(std::stoi(line->substr(4)));
+        }
+        EXPECT_EQ(got, k.codes);
+    }
+
+    // A held arrow repeats, timed by the game from the compositor's
+    // repeat_info (200 ms, then 20 a second, in the tests' sway).
+    ASSERT_TRUE(input.send("hold 106 1000"));
+    ASSERT_TRUE(input.send("key 30"));
+    int rights = 0;
+    for (;;) {
+        const std::optional<std::string> line = probe.line(5s);
+        ASSERT_TRUE(line) << "no code came";
+        if (*line == "key 97") break;
+        if (*line == "key 77") ++rights;
+    }
+    EXPECT_GE(rights, 3) << "a held arrow did not repeat";
+}
+
+// ---- Endings ------------------------------------------------------------------
+
+struct EndingCase {
+    const char* name;
+    std::function<void(Sway&, Process&)> end;
+    int code;
+    bool saved;  // the board is in salvare.in afterwards
+};
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
+class WaylandEnding : public testing::TestWithParam<EndingCase> {};
+
+// During a game: the close request ends it at once with 0 and saves
+// nothing; a compositor that goes away counts as a lost X server: the board
+// is saved and the code is 1; SIGTERM saves it and ends as the signal asks.
+TEST_P(WaylandEnding, EndsAsOnX) {
+    const EndingCase& c = GetParam();
+    const Output out{{1920, 1080}, 1};
+    Sway sway(out.pixels.width, out.pixels.height, out.scale);
+    Input input(sway);
+    START_SWAY(sway, input);
+    PlayDir dir;
+    dir.write_known_library();
+    WaylandGame game(sway, input, dir, out);
+    ASSERT_TRUE(game.deal()) << "no board: " << game.process().err();
+    c.end(sway, game.process());
+    EXPECT_EQ(game.process().exit_code(10s), c.code) << game.process().err();
+    const std::optional<Save> save = parse_save(read_file(dir.file("salvare.in")));
+    if (c.saved) {
+        ASSERT_TRUE(save) << "nothing saved";
+        EXPECT_TRUE(save->board);
+        EXPECT_EQ(save->M[5][5], 0);
+    } else {
+        EXPECT_FALSE(file_exists(dir.file("salvare.in")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, WaylandEnding,
+    testing::Values(EndingCase{"close_request", [](Sway& s, Process&) { ASSERT_TRUE(s.msg("kill")); }, 0, false},
+                    EndingCase{"compositor_killed", [](Sway& s, Process&) { s.kill(); }, 1, true},
+                    EndingCase{"sigterm", [](Sway&, Process& game) { game.kill_now(SIGTERM); }, 128 + SIGTERM, true}),
+    case_named);
+
+}  // namespace
