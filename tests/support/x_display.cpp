@@ -1,13 +1,16 @@
 // The private X server and our connection to it (see x_display.h).
 #include "x_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <algorithm>
+#include <cstddef>
 
 // Xlib last: its macros (None, Bool, Status) clash with other headers.
 #include <X11/XKBlib.h>
@@ -43,10 +46,48 @@ std::string start_server(std::vector<std::string> args, std::unique_ptr<Process>
     return number.empty() ? std::string() : ":" + number;
 }
 
+bool display_free(int n) {
+    const std::string number = std::to_string(n);
+    struct stat seen {};
+    if (lstat(("/tmp/.X" + number + "-lock").c_str(), &seen) == 0 ||
+        lstat(("/tmp/.X11-unix/X" + number).c_str(), &seen) == 0)
+        return false;
+    // The abstract socket is not in /tmp: a server whose files a private
+    // /tmp hides still holds it. Free when we can take its name ourselves.
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + number;
+    name.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool free = bind(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(probe);
+    return free;
+}
+
+std::string start_on_free_display(int first, const std::function<std::vector<std::string>(const std::string&)>& args,
+                                  std::unique_ptr<Process>& server, std::chrono::milliseconds patience) {
+    for (int n = first; n < first + 100; ++n) {
+        if (!display_free(n)) continue;
+        const std::string name = start_server(args(":" + std::to_string(n)), server, patience);
+        if (!name.empty()) return name;
+        server.reset();  // taken meanwhile by a server starting beside ours
+    }
+    return {};
+}
+
 XServer::XServer(int width, int height) {
-    name_ = start_server({"Xvfb", "-displayfd", "3", "-screen", "0",
-                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                         server_, 10s);
+    // From 100 on: the numbers below are the desktops' own, and Xorg's
+    // test servers start at 200.
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    name_ = start_on_free_display(
+        100,
+        [&](const std::string& display) {
+            return std::vector<std::string>{"Xvfb", display, "-displayfd", "3", "-screen", "0", size, "-nolisten",
+                                            "tcp"};
+        },
+        server_, 10s);
 }
 
 XServer::~XServer() {
@@ -169,8 +210,35 @@ void Screen::set_num_lock(bool on) const {
     XSync(dpy_, False);
 }
 
-bool Screen::window_manager_running() const {
-    return XGetSelectionOwner(dpy_, XInternAtom(dpy_, "WM_S0", False)) != None;
+bool Screen::window_manager_ready(std::chrono::milliseconds patience) const {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    const Atom selection = XInternAtom(dpy_, "WM_S0", False);
+    if (!eventually([&] { return XGetSelectionOwner(dpy_, selection) != None; }, patience)) return false;
+    // A probe window, mapped again until the window manager puts it in a
+    // frame: a map request it lost leaves the window unmapped, so the next
+    // one is a new request.
+    const Window probe = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 16, 16, 0, 0, 0);
+    XSelectInput(dpy_, probe, StructureNotifyMask);
+    bool framed = false;
+    XEvent event;
+    while (!framed && std::chrono::steady_clock::now() < until) {
+        XMapWindow(dpy_, probe);
+        XFlush(dpy_);
+        const auto retry = std::min(until, std::chrono::steady_clock::now() + 250ms);
+        while (!(framed = XCheckTypedWindowEvent(dpy_, probe, ReparentNotify, &event) == True)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(retry - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd wake{ConnectionNumber(dpy_), POLLIN, 0};
+            poll(&wake, 1, static_cast<int>(left.count()) + 1);
+            XEventsQueued(dpy_, QueuedAfterReading);
+        }
+    }
+    XDestroyWindow(dpy_, probe);
+    XSync(dpy_, False);
+    // Its events are no one else's business (see saw_map).
+    while (XCheckWindowEvent(dpy_, probe, StructureNotifyMask, &event) == True) {
+    }
+    return framed;
 }
 
 namespace {
