@@ -391,6 +391,26 @@ bool Screen::screen_saver_on() const {
     return on;
 }
 
+void Screen::lose_maps() const {
+    const Window owner = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(dpy_, XInternAtom(dpy_, "WM_S0", False), owner, CurrentTime);
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureRedirectMask);
+    XSync(dpy_, False);
+}
+
+std::optional<WindowId> Screen::lost_map(std::chrono::milliseconds patience) const {
+    XEvent event;
+    std::optional<WindowId> window;
+    eventually(
+        [&] {
+            XSync(dpy_, False);
+            if (XCheckTypedEvent(dpy_, MapRequest, &event) == True) window = event.xmaprequest.window;
+            return window.has_value();
+        },
+        patience);
+    return window;
+}
+
 void Screen::watch_maps() const {
     XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
     XSync(dpy_, False);

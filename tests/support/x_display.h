@@ -133,6 +133,13 @@ public:
     void set_screen_saver(int seconds) const;
     bool screen_saver_on() const;
 
+    // Acts from now on as a window manager that has lost the windows it was
+    // asked to show (openbox loses those mapped while it starts): it owns
+    // WM_S0 and takes the map requests, and maps nothing.
+    void lose_maps() const;
+    // The window of the next map request taken so, waiting a while for it.
+    std::optional<WindowId> lost_map(std::chrono::milliseconds patience = 10s) const;
+
     // From now on, remember whether any window gets mapped.
     void watch_maps() const;
     bool saw_map() const;
