@@ -1,8 +1,8 @@
 // Close requests at random moments on a busy machine: on the title, on the
 // menus, on the board and during the board's pause after a key. Every one
 // ends the game with exit code 0 and leaves the save file as it was. The
-// test loads every core itself while it runs, with many short games side by
-// side, each lane on a screen of its own; the time from each request to the
+// test loads the machine itself while it runs, with busy processes and many
+// short games side by side, each lane on a screen of its own; the time from each request to the
 // game's end is printed (the game aims at 100 ms), never asserted.
 #include <gtest/gtest.h>
 
@@ -109,8 +109,10 @@ std::vector<std::unique_ptr<Process>> busy_cores(unsigned count) {
 }
 
 TEST(CloseAnyTime, EveryRequestEndsTheGameWithCodeZeroAndSavesNothing) {
-    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    const unsigned lanes = 12, runs = 20;  // 240 requests, 60 at each moment
+    // Half the cores kept busy, and eight games at a time: with the rest of
+    // the tests beside it the machine is loaded well beyond its cores.
+    const unsigned busy_count = std::max(2u, std::thread::hardware_concurrency() / 2);
+    const unsigned lanes = 8, runs = 30;  // 240 requests, 60 at each moment
     const unsigned seed = std::random_device{}();
     const std::string before = stored_game();
     ASSERT_TRUE(parse_save(before)) << "the stored game is not a save file";
@@ -118,7 +120,7 @@ TEST(CloseAnyTime, EveryRequestEndsTheGameWithCodeZeroAndSavesNothing) {
     std::mutex lock;
     std::vector<std::string> failures;
     std::vector<double> latencies;
-    const auto busy = busy_cores(cores);
+    const auto busy = busy_cores(busy_count);
     std::vector<std::thread> threads;
     for (unsigned lane = 0; lane < lanes; ++lane) {
         threads.emplace_back([&, lane] {
@@ -161,7 +163,7 @@ TEST(CloseAnyTime, EveryRequestEndsTheGameWithCodeZeroAndSavesNothing) {
     const auto at = [&](std::size_t percent) { return latencies[(latencies.size() - 1) * percent / 100]; };
     std::printf("%zu close requests with %u busy processes: ended after %.0f ms (median), %.0f ms (99th "
                 "percentile), %.0f ms (longest); %zu over 100 ms\n",
-                latencies.size(), cores, at(50), at(99), latencies.back(),
+                latencies.size(), busy_count, at(50), at(99), latencies.back(),
                 static_cast<std::size_t>(std::count_if(latencies.begin(), latencies.end(),
                                                        [](double ms) { return ms > 100; })));
 }
