@@ -3,6 +3,7 @@
 // was, even after a board was dealt that quitting with ESC would store.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 
@@ -55,6 +56,48 @@ TEST_P(CloseTest, EndsAtOnceWithCodeZeroAndLeavesTheSaveFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CloseTest, screen_sizes, size_name);
+
+// A window manager that never maps the window: the game waits for its
+// window, and still answers its close request and the quit signals.
+struct Unmapped {
+    const char* name;
+    int signal;  // 0: the close request
+    int code;
+};
+void PrintTo(const Unmapped& c, std::ostream* out) { *out << c.name; }
+
+using UnmappedWindowTest = ScreenTest<std::tuple<ScreenSize, Unmapped>>;
+
+TEST_P(UnmappedWindowTest, TheGameStillEndsAsAsked) {
+    const Unmapped c = std::get<1>(GetParam());
+    dir().write_known_library();
+    const std::string file = dir().file("salvare.in");
+    const std::string before = stored_game();
+    ASSERT_TRUE(write_file(file, before));
+    screen().lose_maps();
+
+    Process game(game_spawn(screen(), dir()));
+    ASSERT_TRUE(game.write_input("Ana\n"));
+    game.close_input();
+    const auto window = screen().lost_map();
+    ASSERT_TRUE(window) << "the game never asked for its window to be shown: " << game.err();
+    if (c.signal == 0) {
+        screen().request_close(*window);
+    } else {
+        game.kill_now(c.signal);
+    }
+    EXPECT_EQ(game.exit_code(5s), c.code) << game.err();
+    if (c.signal == 0) {
+        EXPECT_EQ(read_file(file), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnmappedWindowTest,
+                         ::testing::Combine(small_screen, ::testing::Values(Unmapped{"close_request", 0, 0},
+                                                                            Unmapped{"SIGINT", SIGINT, 128 + SIGINT},
+                                                                            Unmapped{"SIGTERM", SIGTERM,
+                                                                                     128 + SIGTERM})),
+                         case_name);
 
 }  // namespace
 }  // namespace e2e

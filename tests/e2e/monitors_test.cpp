@@ -163,7 +163,7 @@ TEST_F(Monitors, MovedByTheWindowManagerItGoesFullScreenOnTheOtherMonitor) {
     spawn.quiet = true;
     Process openbox(spawn);
     ASSERT_TRUE(openbox.started()) << "openbox could not be started";
-    ASSERT_TRUE(eventually([&] { return screen_->window_manager_running(); })) << "openbox did not start";
+    ASSERT_TRUE(screen_->window_manager_ready()) << "openbox did not start";
 
     ASSERT_NO_FATAL_FAILURE(start(laptop.w - 1, 0));
     std::string seen;

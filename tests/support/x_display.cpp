@@ -1,11 +1,7 @@
-// The private X server and our connection to it (see x_display.h).
+// Our connection to an X server (see x_display.h).
 #include "x_display.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 
@@ -19,41 +15,6 @@
 #include <X11/extensions/scrnsaver.h>
 
 namespace xtest {
-
-std::string start_server(std::vector<std::string> args, std::unique_ptr<Process>& server,
-                         std::chrono::milliseconds patience) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return {};
-    Spawn spawn;
-    spawn.args = std::move(args);
-    spawn.env = environment("");
-    spawn.quiet = true;
-    spawn.fd3 = fds[1];
-    server = std::make_unique<Process>(spawn);
-    ::close(fds[1]);
-    // The server writes its display number and a line feed once it takes
-    // clients; it ends instead when it cannot start.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (server->started() && poll(&p, 1, static_cast<int>(patience.count())) > 0 && read(fds[0], &c, 1) == 1 &&
-           c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? std::string() : ":" + number;
-}
-
-XServer::XServer(int width, int height) {
-    name_ = start_server({"Xvfb", "-displayfd", "3", "-screen", "0",
-                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                         server_, 10s);
-}
-
-XServer::~XServer() {
-    if (!server_ || !server_->started()) return;
-    server_->kill_now(SIGTERM);
-    if (!server_->exit_code(3s)) server_->kill_now(SIGKILL);  // ~Process reaps it
-}
 
 namespace {
 
@@ -169,8 +130,35 @@ void Screen::set_num_lock(bool on) const {
     XSync(dpy_, False);
 }
 
-bool Screen::window_manager_running() const {
-    return XGetSelectionOwner(dpy_, XInternAtom(dpy_, "WM_S0", False)) != None;
+bool Screen::window_manager_ready(std::chrono::milliseconds patience) const {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    const Atom selection = XInternAtom(dpy_, "WM_S0", False);
+    if (!eventually([&] { return XGetSelectionOwner(dpy_, selection) != None; }, patience)) return false;
+    // A probe window, mapped again until the window manager puts it in a
+    // frame: a map request it lost leaves the window unmapped, so the next
+    // one is a new request.
+    const Window probe = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 16, 16, 0, 0, 0);
+    XSelectInput(dpy_, probe, StructureNotifyMask);
+    bool framed = false;
+    XEvent event;
+    while (!framed && std::chrono::steady_clock::now() < until) {
+        XMapWindow(dpy_, probe);
+        XFlush(dpy_);
+        const auto retry = std::min(until, std::chrono::steady_clock::now() + 250ms);
+        while (!(framed = XCheckTypedWindowEvent(dpy_, probe, ReparentNotify, &event) == True)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(retry - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd wake{ConnectionNumber(dpy_), POLLIN, 0};
+            poll(&wake, 1, static_cast<int>(left.count()) + 1);
+            XEventsQueued(dpy_, QueuedAfterReading);
+        }
+    }
+    XDestroyWindow(dpy_, probe);
+    XSync(dpy_, False);
+    // Its events are no one else's business (see saw_map).
+    while (XCheckWindowEvent(dpy_, probe, StructureNotifyMask, &event) == True) {
+    }
+    return framed;
 }
 
 namespace {
@@ -321,6 +309,26 @@ bool Screen::screen_saver_on() const {
                     info->state == ScreenSaverOn;
     XFree(info);
     return on;
+}
+
+void Screen::lose_maps() const {
+    const Window owner = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(dpy_, XInternAtom(dpy_, "WM_S0", False), owner, CurrentTime);
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureRedirectMask);
+    XSync(dpy_, False);
+}
+
+std::optional<WindowId> Screen::lost_map(std::chrono::milliseconds patience) const {
+    XEvent event;
+    std::optional<WindowId> window;
+    eventually(
+        [&] {
+            XSync(dpy_, False);
+            if (XCheckTypedEvent(dpy_, MapRequest, &event) == True) window = event.xmaprequest.window;
+            return window.has_value();
+        },
+        patience);
+    return window;
 }
 
 void Screen::watch_maps() const {

@@ -6,10 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <thread>
 #include <vector>
 
@@ -41,8 +41,21 @@ bool eventually(Ready ready, std::chrono::milliseconds patience = 5s) {
 std::string start_server(std::vector<std::string> args, std::unique_ptr<Process>& server,
                          std::chrono::milliseconds patience);
 
-// Xvfb with one screen of width x height, on a display number it picks
-// itself, so parallel tests never meet. Stopped when this goes.
+// Whether display number `n` is free: no lock file, no socket file and no
+// server on its abstract socket. An X server started on a number whose
+// socket file another server holds without a lock file (one started with
+// another /tmp, or whose lock was cleaned away) takes that file over: the
+// other server's clients would reach ours, and it loses its socket for good.
+bool display_free(int n);
+
+// Starts the server that `args` gives for a display ":N" on the first free
+// display number from `first` on; a number taken meanwhile (its server ends
+// at once) is passed over. Returns ":N", or empty when none started.
+std::string start_on_free_display(int first, const std::function<std::vector<std::string>(const std::string&)>& args,
+                                  std::unique_ptr<Process>& server, std::chrono::milliseconds patience);
+
+// Xvfb with one screen of width x height, on a free display number, so
+// parallel tests never meet. Stopped when this goes.
 class XServer {
 public:
     XServer(int width, int height);
@@ -89,8 +102,11 @@ public:
     void chord(const std::vector<const char*>& keysym_names) const;
     // Switches NumLock on or off, whatever an earlier test left it at.
     void set_num_lock(bool on) const;
-    // Whether a window manager runs on the screen (it owns WM_S0).
-    bool window_manager_running() const;
+    // Waits until a window manager takes the windows mapped from now on;
+    // false if none does within `patience`. Owning WM_S0 is not enough:
+    // openbox owns it tens of milliseconds (more on a busy machine) before
+    // it takes windows, and a window mapped meanwhile is never shown.
+    bool window_manager_ready(std::chrono::milliseconds patience = 10s) const;
 
     // The mapped top-level window of process `pid`, waiting for it a while.
     std::optional<WindowId> window_of(pid_t pid, std::chrono::milliseconds patience = 5s) const;
@@ -116,6 +132,13 @@ public:
     // unless a program holds it off; whether it is on now.
     void set_screen_saver(int seconds) const;
     bool screen_saver_on() const;
+
+    // Acts from now on as a window manager that has lost the windows it was
+    // asked to show (openbox loses those mapped while it starts): it owns
+    // WM_S0 and takes the map requests, and maps nothing.
+    void lose_maps() const;
+    // The window of the next map request taken so, waiting a while for it.
+    std::optional<WindowId> lost_map(std::chrono::milliseconds patience = 10s) const;
 
     // From now on, remember whether any window gets mapped.
     void watch_maps() const;

@@ -4,7 +4,6 @@
 #include "x_display.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,15 +60,14 @@ XorgServer::XorgServer() {
     folder_ = folder;
     std::filesystem::create_directory(folder_ + "/xorg.conf.d");
     std::ofstream(folder_ + "/xorg.conf") << config;
-    const int first = first_display();
-    for (int n = first; n < first + 30 && name_.empty(); ++n) {
-        if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-        name_ = start_server({"Xorg", ":" + std::to_string(n), "-displayfd", "3", "-config", folder_ + "/xorg.conf",
-                              "-configdir", folder_ + "/xorg.conf.d", "-noreset", "-nolisten", "tcp", "-novtswitch",
-                              "-logfile", folder_ + "/Xorg.log"},
-                             server_, 15s);
-        if (name_.empty()) server_.reset();  // that number was taken meanwhile: the next
-    }
+    name_ = start_on_free_display(
+        first_display(),
+        [&](const std::string& display) {
+            return std::vector<std::string>{"Xorg", display, "-displayfd", "3", "-config", folder_ + "/xorg.conf",
+                                            "-configdir", folder_ + "/xorg.conf.d", "-noreset", "-nolisten", "tcp",
+                                            "-novtswitch", "-logfile", folder_ + "/Xorg.log"};
+        },
+        server_, 15s);
     if (name_.empty()) why_ = "Xorg with the dummy driver did not start (its log: " + folder_ + "/Xorg.log)";
 }
 

@@ -5,7 +5,6 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
-#include <string>
 
 #include "graphics/sdl/x_window.h"
 
@@ -39,12 +38,6 @@ int display_under_pointer() {
 }
 
 namespace {
-
-// Whether a window manager runs on the screen: it owns the WM_Sn selection.
-bool window_manager_running(::Display* x) {
-    const std::string name = "WM_S" + std::to_string(DefaultScreen(x));
-    return XGetSelectionOwner(x, XInternAtom(x, name.c_str(), False)) != None;
-}
 
 long overlap(int a1, int a2, int b1, int b2) { return std::max(0L, long{std::min(a2, b2)} - std::max(a1, b1)); }
 

@@ -61,9 +61,13 @@ public:
         // between the mapping and the first screen.
         window_ = create_window();
         take_surface();
-        SDL_ShowWindow(window_);
-        SDL_StartTextInput();
         if (sdl::x11_of(window_, x_, x_window_)) {
+            show_on_x();
+        } else {
+            SDL_ShowWindow(window_);
+        }
+        SDL_StartTextInput();
+        if (x_ != nullptr) {
             sdl::stop_raw_pointer_events(x_);
             if (full_screen_) {
                 monitors_.start(x_, x_window_);
@@ -289,8 +293,37 @@ private:
         }
     }
 
-    // Sleeps until an event is there to take; costs no CPU meanwhile.
-    // A quit signal wakes it too (its pipe) and is answered at once.
+    // Maps the window and waits for the X server to map it, as SDL's own
+    // showing does, but with the game's close request and quit signals
+    // answered meanwhile. A window manager may never map it (openbox loses
+    // the windows mapped while it starts); SDL's wait would then leave the
+    // game deaf to Ctrl+C, to the logout's signal and to the close box for
+    // good. A quit signal ends the wait; the layer answers it once the
+    // window is open.
+    void show_on_x() {
+        XMapRaised(x_, x_window_);
+        while ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0 && !gfx::quit_signal_waiting()) {
+            sleep_until_x_event();
+            take_events(true);
+        }
+        // As SDL does: with no window manager to give it the keyboard.
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 && !sdl::window_manager_running(x_)) {
+            XSetInputFocus(x_, x_window_, RevertToNone, CurrentTime);
+        }
+    }
+
+    // Sleeps until an event is there to take or a quit signal came (its
+    // pipe); costs no CPU meanwhile. Straight on the X connection: SDL's own
+    // wait answers every event that arrives during it with a wake-up message
+    // to itself.
+    void sleep_until_x_event() {
+        if (XPending(x_) == 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+            pollfd wake[2] = {{ConnectionNumber(x_), POLLIN, 0}, {gfx::quit_signal_fd(), POLLIN, 0}};
+            poll(wake, 2, -1);
+        }
+    }
+
+    // Sleeps until an event is there to take; a quit signal is answered.
     void wait_for_event() {
         if (x_ == nullptr) {
             while (SDL_WaitEventTimeout(nullptr, 100) == 0) {
@@ -298,12 +331,7 @@ private:
             }
             return;
         }
-        // Straight on the X connection: SDL's own wait answers every event
-        // that arrives during it with a wake-up message to itself.
-        if (XPending(x_) == 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
-            pollfd wake[2] = {{ConnectionNumber(x_), POLLIN, 0}, {gfx::quit_signal_fd(), POLLIN, 0}};
-            poll(wake, 2, -1);
-        }
+        sleep_until_x_event();
         // Events that came before a signal are taken first; the layer
         // answers it once the game has had them.
         if (XPending(x_) == 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {

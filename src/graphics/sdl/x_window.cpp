@@ -5,6 +5,7 @@
 #include <X11/extensions/XInput2.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace gfx::sdl {
 
@@ -17,6 +18,11 @@ bool x11_of(SDL_Window* window, ::Display*& x, ::Window& x_window) {
     x = info.info.x11.display;
     x_window = info.info.x11.window;
     return true;
+}
+
+bool window_manager_running(::Display* x) {
+    const std::string name = "WM_S" + std::to_string(DefaultScreen(x));
+    return XGetSelectionOwner(x, XInternAtom(x, name.c_str(), False)) != None;
 }
 
 void paint_black_when_exposed(SDL_Window* window) {

@@ -10,6 +10,9 @@ namespace gfx::sdl {
 // not run it on X.
 bool x11_of(SDL_Window* window, ::Display*& x, ::Window& x_window);
 
+// Whether a window manager runs on the screen: it owns the WM_Sn selection.
+bool window_manager_running(::Display* x);
+
 // The X server paints the window black wherever it is exposed, from its
 // mapping on, before anything of the game's arrives.
 void paint_black_when_exposed(SDL_Window* window);
