@@ -59,7 +59,7 @@ Session& Session::keys(const std::string& text) {
 
 Session& Session::arrow(int code) {
     Step step(Step::Kind::keys);
-    step.codes = {0, static_cast<std::int8_t>(code)};
+    step.codes = {key_code::extended, static_cast<std::int8_t>(code)};
     return impl_->add(*this, std::move(step));
 }
 
