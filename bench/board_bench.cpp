@@ -11,7 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

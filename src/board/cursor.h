@@ -1,7 +1,7 @@
 // The cursor on the board: its highlight and the arrow keys.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Puts the highlight (GREEN) on cell (layout.i, layout.j) or takes it off
 // (BLACK): the cell's quad in that colour and its digit again on a box of it.

@@ -16,7 +16,7 @@
 #include "screens/screens.h"
 #include "shell/game.h"
 #include "shell/name_entry.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 
