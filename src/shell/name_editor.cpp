@@ -36,8 +36,9 @@ void NameEditor::finish() {
 }
 
 // A terminal sends its cursor keys as ESC [ A..D or ESC O A..D; they become
-// the pairs 0 72/80/77/75 that the editor knows. Every other sequence that
-// starts the same way is dropped whole so none of it lands in the name:
+// the extended codes of up, down, right and left that the editor knows.
+// Every other sequence that starts the same way is dropped whole so none of
+// it lands in the name:
 //   ESC [ {0x20-0x3F} one final 0x40-0x7E   (control sequence)
 //   ESC O one final 0x40-0x7E               (keypad and function keys)
 // An ESC followed by anything else is a lone ESC, ignored like the other
