@@ -11,7 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void BM_CursorMove(benchmark::State& state) {
     const int32 d = board_screen(screen);
     bool right = true;
     for (auto _ : state) {
-        move_cursor(right ? 'M' : 'K', d);
+        move_cursor(right ? key_code::right : key_code::left, d);
         right = !right;
     }
 }

@@ -4,7 +4,7 @@
 
 #include "puzzles/library.h"
 #include "puzzles/solver.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/as_user.sh"
+args=("$@")
 build="$root/build"
 seconds=10
 screen=1920x1080
@@ -23,6 +25,9 @@ done
 
 # Xvfb, XTest (the driver's input) and Google Benchmark come with the rest.
 bash "$root/scripts/deps.sh"
+# Under sudo the rest runs as the caller, so build/ stays theirs for test.sh.
+continue_as_user "$root/scripts/bench.sh" "${args[@]}"
+require_own "$build"
 
 # The test run's build settings: the two share build/.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null

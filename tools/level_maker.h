@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/state.h"
+#include "state/state.h"
 #include "sudoku_rating.h"
 
 namespace tool {

@@ -1,7 +1,7 @@
 // The board screen: drawing, the cursor and the play loop.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Draws the board screen, runs the play loop; 0 ESC, 1 solved, 2 "Înapoi".
 int32 joc();

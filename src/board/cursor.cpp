@@ -39,10 +39,10 @@ void start_cursor() {
 void move_cursor(int32 code, int32 d) {
     int32 di = 0, dj = 0;
     switch (code) {
-        case 'H': dj = -1; break;
-        case 'K': di = -1; break;
-        case 'M': di = +1; break;
-        case 'P': dj = +1; break;
+        case key_code::up: dj = -1; break;
+        case key_code::left: di = -1; break;
+        case key_code::right: di = +1; break;
+        case key_code::down: dj = +1; break;
         default: return;
     }
     if (board.M[layout.j + dj][layout.i + di] == -1) return;  // the frame

@@ -2,7 +2,7 @@
 // its text drawing, which keeps the lines whole.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 inline constexpr const char* back_label = "\xCEnapoi";  // "Înapoi"
 inline constexpr int32 back_size = 6;                   // its SANS_SERIF_FONT size

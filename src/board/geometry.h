@@ -1,7 +1,7 @@
 // Where the board screen puts things: the back button, the board, the digits.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // The back button's box and the board's place, as the board screen lays them out.
 struct BoardGeometry {

@@ -1,7 +1,7 @@
 // How a digit key or "0" changes a cell and the count of cells still wrong.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 struct CellChange {
     bool accepted;    // false: the key does nothing (given cell, same digit, empty erased)

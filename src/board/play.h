@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Digit n (1-9) in the cursor's cell; true when it was accepted and solved the board.
 bool enter_digit(int32 n);

@@ -1,7 +1,7 @@
 // The cursor's highlight: the quad that fills the inside of one cell.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Fills poly with the quad of cell (i, j) as (L,T), (L,B), (R,B), (R,T): four
 // pixels clear of the line bands inside the board, one pixel clear of the

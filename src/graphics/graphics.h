@@ -6,6 +6,8 @@
 // top-left corner and drawn opaque on a box of the background colour.
 #pragma once
 
+#include "graphics/key_codes.h"
+
 // ---- Constants -------------------------------------------------------------
 
 enum {
@@ -51,7 +53,7 @@ void outtextxy(int x, int y, const char* text);
 // ---- Keyboard and mouse ----------------------------------------------------
 
 int kbhit();   // non-zero while a key code waits
-int getch();   // oldest key code as a signed byte; arrows are 0 then 72/75/77/80
+int getch();   // oldest key code as a signed byte (see key_codes.h)
 int mousex();  // pointer position at the last mouse event
 int mousey();
 bool ismouseclick(int kind);     // a left press is remembered (not consumed)

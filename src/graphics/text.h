@@ -1,7 +1,7 @@
 // Text rendering behind settextstyle/textwidth/textheight/outtextxy, measured
 // in logical pixels and drawn at the screen's resolution. Two renderers: the
 // game's embedded DejaVu faces (FreeType) and the fixed-metrics test font of
-// the headless display.
+// the headless display (headless/fixed_text.h).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,6 @@ public:
 };
 
 TextRenderer& embedded_text();  // DejaVu faces built into the executable
-TextRenderer& fixed_text();     // every glyph a filled box (tests)
 
 // Selects the renderer the text functions use; returns the previous one.
 // The default is embedded_text().

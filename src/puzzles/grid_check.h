@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace grid_check {
 

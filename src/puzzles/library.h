@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Fills `library` from the three level files and their solution files in
 // `dir` (named in library_files.h).

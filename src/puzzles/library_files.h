@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace library_files {
 

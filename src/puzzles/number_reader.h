@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Each read skips any whitespace, takes an optional sign and the digits that
 // follow, and stops at the first character that is not a digit. A read that

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Writes the board form (with_board) or the short form, atomically; false
 // (with a line on standard error) when the file was not written. A stored

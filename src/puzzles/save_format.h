@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace save_format {
 

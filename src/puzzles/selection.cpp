@@ -2,8 +2,8 @@
 // that level not dealt since its history was last cleared.
 #include "puzzles/selection.h"
 
-#include "graphics/clock.h"
 #include "graphics/graphics.h"
+#include "puzzles/dealer_random.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ void joc_nou(int32 level) {
     // Only an edited history can leave no puzzle free; the draw below would
     // never end on it.
     if (!has_free_puzzle(parts)) clear_history(parts);
-    int32 p = game_clock::random_index();
-    while (parts.flags[p] == 1) p = game_clock::random_index();
+    int32 p = dealer::random_index();
+    while (parts.flags[p] == 1) p = dealer::random_index();
 
     parts.flags[p] = 1;
     board.nr = parts.counts[p];

@@ -2,7 +2,7 @@
 // puzzle has, counting no further than two.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace solver {
 

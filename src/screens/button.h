@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 struct TextButton {
     const char* label;

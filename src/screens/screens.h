@@ -5,7 +5,7 @@
 #include <array>
 
 #include "screens/button.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 void interfata();              // title screen; leaves the label sizes in dsx, dsy, dix, diy
 void instructiuni();           // rules; leaves the back button's box in dsx, dsy, dix, diy

@@ -2,7 +2,7 @@
 // whole days.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 // Splits `timp` into parts.zile/ore/minute/sec and builds parts.character.
 // A negative time is shown as 0.

@@ -8,7 +8,7 @@
 #include "screens/button.h"
 #include "screens/screens.h"
 #include "shell/game.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "graphics/key_codes.h"
+
 namespace {
 
 constexpr int end_of_input = -1;
@@ -12,12 +14,6 @@ constexpr int line_feed = 10;
 constexpr int backspace = 8;
 constexpr int esc = 27;
 constexpr int del = 127;
-
-// The codes that follow a 0: the cursor keys of a PC keyboard.
-constexpr int code_up = 72;
-constexpr int code_left = 75;
-constexpr int code_right = 77;
-constexpr int code_down = 80;
 
 bool in(int byte, int low, int high) { return low <= byte && byte <= high; }
 
@@ -40,8 +36,9 @@ void NameEditor::finish() {
 }
 
 // A terminal sends its cursor keys as ESC [ A..D or ESC O A..D; they become
-// the pairs 0 72/80/77/75 that the editor knows. Every other sequence that
-// starts the same way is dropped whole so none of it lands in the name:
+// the extended codes of up, down, right and left that the editor knows.
+// Every other sequence that starts the same way is dropped whole so none of
+// it lands in the name:
 //   ESC [ {0x20-0x3F} one final 0x40-0x7E   (control sequence)
 //   ESC O one final 0x40-0x7E               (keypad and function keys)
 // An ESC followed by anything else is a lone ESC, ignored like the other
@@ -99,13 +96,13 @@ void NameEditor::decode(int byte) {
 void NameEditor::cursor_key(int final_byte) {
     int code = 0;
     switch (final_byte) {
-    case 'A': code = code_up; break;
-    case 'B': code = code_down; break;
-    case 'C': code = code_right; break;
-    case 'D': code = code_left; break;
+    case 'A': code = key_code::up; break;
+    case 'B': code = key_code::down; break;
+    case 'C': code = key_code::right; break;
+    case 'D': code = key_code::left; break;
     default: return;  // another key: dropped
     }
-    edit(0);
+    edit(key_code::extended);
     edit(code);
 }
 
@@ -116,13 +113,13 @@ void NameEditor::edit(int byte) {
         // Only this byte decides; whatever it is, it is not read again below,
         // but a line feed still ends the entry.
         after_zero_ = false;
-        if (byte == code_up) {
+        if (byte == key_code::up) {
             std::memset(sir_, 0, sizeof sir_);
             ltext_ = 0;
             i_ = 0;
-        } else if (byte == code_left) {
+        } else if (byte == key_code::left) {
             if (i_ > 0) i_ -= 1;
-        } else if (byte == code_right) {
+        } else if (byte == key_code::right) {
             if (i_ < ltext_) i_ += 1;
         }
         if (byte == line_feed) ended_ = true;
@@ -144,7 +141,7 @@ void NameEditor::edit(int byte) {
         }
     } else if (byte == del) {
         if (i_ < ltext_) remove_at(i_);
-    } else if (byte == 0) {
+    } else if (byte == key_code::extended) {
         after_zero_ = true;
     }
     // 1-7, 9, 11-31, and 128-255 unless decoded: ignored.

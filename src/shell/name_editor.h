@@ -2,7 +2,7 @@
 // No console involved, so tests can drive it byte by byte.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 class NameEditor {
 public:

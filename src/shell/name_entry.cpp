@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/utf8_decoder.h"
 #include "shell/name_editor.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

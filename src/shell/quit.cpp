@@ -2,7 +2,7 @@
 #include "graphics/graphics.h"
 #include "puzzles/save_file.h"
 #include "shell/game.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 bool store_on_quit() {
     // A run that has neither dealt a board nor read the save file has nothing

@@ -9,6 +9,7 @@
 #include "graphics/display.h"
 #include "graphics/graphics.h"
 #include "graphics/quit_signals.h"
+#include "puzzles/dealer_random.h"
 #include "puzzles/folder_lock.h"
 #include "puzzles/library.h"
 #include "puzzles/path_walk.h"
@@ -16,7 +17,7 @@
 #include "screens/screens.h"
 #include "shell/game.h"
 #include "shell/name_entry.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ int run_game() {
     gfx::on_ending(game_ending);
     gfx::connect_display();  // now, or says why it cannot and ends
 
-    game_clock::seed_random(static_cast<std::uint32_t>(game_clock::now_seconds()));
+    dealer::seed_random(static_cast<std::uint32_t>(game_clock::now_seconds()));
     citire_nume();
     console::begin_line("Se incarca...");
     set_board_frame();

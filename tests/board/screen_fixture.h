@@ -8,7 +8,7 @@
 #include "board/quad.h"
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace fixture {
 

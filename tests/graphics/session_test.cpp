@@ -1,4 +1,4 @@
-// The headless session: screen metrics, virtual clock and seed, what it puts
+// The headless session: screen metrics, virtual clock, what it puts
 // back when it ends, window reopening and PNG snapshots.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -42,20 +42,6 @@ TEST(Session, VirtualClockAdvancesBySecondsStepsAndDelays) {
     EXPECT_EQ(s.delayed_ms(), 1200);
     EXPECT_EQ(game_clock::now_seconds(), 5008);
     EXPECT_EQ(s.now_seconds(), 5008);
-}
-
-TEST(Session, SeedMakesTheDrawsRepeatable) {
-    std::vector<int> first, second;
-    {
-        Session s(10, 10, {.seed = 99});
-        for (int k = 0; k < 20; ++k) first.push_back(game_clock::random_index());
-    }
-    {
-        Session s(10, 10, {.seed = 99});
-        for (int k = 0; k < 20; ++k) second.push_back(game_clock::random_index());
-    }
-    EXPECT_EQ(first, second);
-    for (int v : first) EXPECT_TRUE(v >= 0 && v <= 9);
 }
 
 TEST(Session, EndingPutsBackDisplayClockAndFont) {

@@ -9,6 +9,7 @@
 
 #include "graphics/display.h"
 #include "graphics/graphics.h"
+#include "graphics/headless/fixed_text.h"
 #include "graphics/headless/headless.h"
 #include "graphics/text.h"
 
@@ -179,7 +180,7 @@ TEST(Waiting, PresentsChangesBeforeWaitingAndCopesWithEventsTogether) {
         in.mouse_y = 4;
     });
     Installed installed(&d);
-    gfx::TextRenderer* previous = gfx::use_text(&gfx::fixed_text());
+    gfx::TextRenderer* previous = gfx::use_text(&headless::fixed_text());
     initwindow(16, 16, "t", 0, 0, false, true);
     d.log.clear();
 
@@ -202,7 +203,7 @@ TEST(Waiting, PresentsChangesBeforeWaitingAndCopesWithEventsTogether) {
 TEST(Presenting, EveryDrawnPixelIsInAPresentedRectangle) {
     LoggingDisplay d;
     Installed installed(&d);
-    gfx::TextRenderer* previous = gfx::use_text(&gfx::fixed_text());
+    gfx::TextRenderer* previous = gfx::use_text(&headless::fixed_text());
     initwindow(16, 16, "t", 0, 0, false, true);
     d.presented.clear();
     d.log.clear();

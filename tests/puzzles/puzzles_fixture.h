@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/swappable_rectangle.h"
 
 namespace puzzles_test {

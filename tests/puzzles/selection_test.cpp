@@ -3,8 +3,9 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
-#include "graphics/clock.h"
+#include "puzzles/dealer_random.h"
 #include "puzzles/library.h"
 #include "puzzles/selection.h"
 #include "puzzles_fixture.h"
@@ -14,12 +15,22 @@ namespace {
 using namespace puzzles_test;
 using Grid = int32[10][10];
 
+TEST(DealerRandom, SeedMakesTheDrawsRepeatable) {
+    std::vector<int> first, second;
+    dealer::seed_random(99);
+    for (int k = 0; k < 20; ++k) first.push_back(dealer::random_index());
+    dealer::seed_random(99);
+    for (int k = 0; k < 20; ++k) second.push_back(dealer::random_index());
+    EXPECT_EQ(first, second);
+    for (int v : first) EXPECT_TRUE(v >= 0 && v <= 9);
+}
+
 class Deal : public InTempDir {
 protected:
     void SetUp() override {
         InTempDir::SetUp();
         citire_fisiere(data_dir());
-        game_clock::seed_random(2024);
+        dealer::seed_random(2024);
     }
 
     // Which puzzle of `level` the board holds (-1 for none).

@@ -6,7 +6,7 @@
 #include "graphics/display.h"
 #include "graphics/headless/headless.h"
 #include "screens/screens.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/screen_layout.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace screens_test {
 

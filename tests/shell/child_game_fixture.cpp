@@ -20,7 +20,7 @@
 #include "graphics/headless/headless.h"
 #include "graphics/quit_signals.h"
 #include "shell/game.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace shell_test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace shell_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "graphics/headless/headless.h"
 #include "puzzles/library_files.h"
 #include "shell/game.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace shell_test {
 

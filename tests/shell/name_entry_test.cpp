@@ -16,7 +16,7 @@
 
 #include "game_fixture.h"
 #include "shell/name_entry.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game_fixture.h"
 #include "graphics/quit_signals.h"
 #include "shell/game.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace shell_test {
 namespace {

@@ -41,7 +41,6 @@ struct Options {
     Font font = Font::fixed;
     bool open_window = true;          // open a window of the canvas size at once
     std::int64_t start_seconds = 1'000'000;  // calendar clock at the start
-    std::uint32_t seed = 12345;        // the game's random generator
     // Screen pixels per logical pixel: the session's size is the logical
     // area the game sees, its pixels are the screen's (gfx::scale_for_screen
     // gives the factor a real screen gets).
@@ -51,9 +50,8 @@ struct Options {
 class Session {
 public:
     // Installs the headless display with a logical area of width x height
-    // (the screen size the game sees) at options.scale, the virtual clock
-    // and the fixed seed; the destructor puts the previous display, clock
-    // and font back.
+    // (the screen size the game sees) at options.scale and the virtual
+    // clock; the destructor puts the previous display, clock and font back.
     Session(int width, int height, Options options = {});
     ~Session();
     Session(const Session&) = delete;

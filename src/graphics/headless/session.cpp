@@ -1,4 +1,4 @@
-// Session: installs the headless display, virtual clock, seed and test font
+// Session: installs the headless display, virtual clock and test font
 // for one test, and offers the script steps and screen reads.
 #include <stdexcept>
 #include <utility>
@@ -6,6 +6,7 @@
 #include "graphics/canvas.h"
 #include "graphics/clock.h"
 #include "graphics/graphics.h"
+#include "graphics/headless/fixed_text.h"
 #include "graphics/headless/headless.h"
 #include "graphics/headless/headless_display.h"
 #include "graphics/text.h"
@@ -31,9 +32,8 @@ Session::Session(int width, int height, Options options)
     d.start_seconds = options.start_seconds;
     impl_->previous_display = gfx::use_display(&d);
     impl_->previous_clock = game_clock::set_clock([&d] { return d.now(); });
-    game_clock::seed_random(options.seed);
     impl_->previous_text =
-        gfx::use_text(options.font == Font::fixed ? &gfx::fixed_text() : &gfx::embedded_text());
+        gfx::use_text(options.font == Font::fixed ? &fixed_text() : &gfx::embedded_text());
     if (options.open_window) initwindow(width, height, "Talvenorix", -2, -25, false, true);
 }
 
@@ -59,7 +59,7 @@ Session& Session::keys(const std::string& text) {
 
 Session& Session::arrow(int code) {
     Step step(Step::Kind::keys);
-    step.codes = {0, static_cast<std::int8_t>(code)};
+    step.codes = {key_code::extended, static_cast<std::int8_t>(code)};
     return impl_->add(*this, std::move(step));
 }
 

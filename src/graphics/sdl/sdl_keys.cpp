@@ -1,26 +1,27 @@
 // Key codes from SDL keyboard events.
 #include "graphics/sdl/sdl_keys.h"
 
+#include "graphics/key_codes.h"
+
 namespace gfx::sdl {
 namespace {
 
-// Extended keys arrive as 0 followed by their classic PC scan code.
 int extended_code(SDL_Scancode scancode) {
     switch (scancode) {
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_UP: return key_code::up;
+    case SDL_SCANCODE_LEFT: return key_code::left;
+    case SDL_SCANCODE_RIGHT: return key_code::right;
+    case SDL_SCANCODE_DOWN: return key_code::down;
+    case SDL_SCANCODE_HOME: return key_code::home;
+    case SDL_SCANCODE_PAGEUP: return key_code::page_up;
+    case SDL_SCANCODE_END: return key_code::end;
+    case SDL_SCANCODE_PAGEDOWN: return key_code::page_down;
+    case SDL_SCANCODE_INSERT: return key_code::insert;
+    case SDL_SCANCODE_DELETE: return key_code::del;
     default: break;
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        return 59 + (scancode - SDL_SCANCODE_F1);
+        return key_code::f1 + (scancode - SDL_SCANCODE_F1);
     }
     return -1;
 }
@@ -28,11 +29,11 @@ int extended_code(SDL_Scancode scancode) {
 // Keys that give one plain code and no text.
 int plain_code(SDL_Scancode scancode) {
     switch (scancode) {
-    case SDL_SCANCODE_ESCAPE: return 27;
+    case SDL_SCANCODE_ESCAPE: return key_code::esc;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_TAB: return 9;
+    case SDL_SCANCODE_KP_ENTER: return key_code::enter;
+    case SDL_SCANCODE_BACKSPACE: return key_code::backspace;
+    case SDL_SCANCODE_TAB: return key_code::tab;
     default: return -1;
     }
 }
@@ -53,16 +54,16 @@ char keypad_digit(SDL_Scancode scancode) {
 // for a key that is not part of the block.
 int keypad_cursor_code(SDL_Scancode scancode) {
     switch (scancode) {
-    case SDL_SCANCODE_KP_8: return 72;       // up
-    case SDL_SCANCODE_KP_4: return 75;       // left
-    case SDL_SCANCODE_KP_6: return 77;       // right
-    case SDL_SCANCODE_KP_2: return 80;       // down
-    case SDL_SCANCODE_KP_7: return 71;       // Home
-    case SDL_SCANCODE_KP_1: return 79;       // End
-    case SDL_SCANCODE_KP_9: return 73;       // PgUp
-    case SDL_SCANCODE_KP_3: return 81;       // PgDn
-    case SDL_SCANCODE_KP_0: return 82;       // Ins
-    case SDL_SCANCODE_KP_PERIOD: return 83;  // Del
+    case SDL_SCANCODE_KP_8: return key_code::up;
+    case SDL_SCANCODE_KP_4: return key_code::left;
+    case SDL_SCANCODE_KP_6: return key_code::right;
+    case SDL_SCANCODE_KP_2: return key_code::down;
+    case SDL_SCANCODE_KP_7: return key_code::home;
+    case SDL_SCANCODE_KP_1: return key_code::end;
+    case SDL_SCANCODE_KP_9: return key_code::page_up;
+    case SDL_SCANCODE_KP_3: return key_code::page_down;
+    case SDL_SCANCODE_KP_0: return key_code::insert;
+    case SDL_SCANCODE_KP_PERIOD: return key_code::del;
     case SDL_SCANCODE_KP_5: return 0;
     default: return -1;
     }
@@ -74,7 +75,7 @@ void KeyTranslator::key_down(const SDL_Keysym& key, std::deque<std::int8_t>& key
     keypad_text_ = 0;
     if (const int code = keypad_cursor_code(key.scancode); code >= 0 && (key.mod & KMOD_NUM) == 0) {
         if (code > 0) {
-            keys.push_back(0);
+            keys.push_back(key_code::extended);
             keys.push_back(static_cast<std::int8_t>(code));
         }
         return;
@@ -89,7 +90,7 @@ void KeyTranslator::key_down(const SDL_Keysym& key, std::deque<std::int8_t>& key
         return;
     }
     if (int code = extended_code(key.scancode); code >= 0) {
-        keys.push_back(0);
+        keys.push_back(key_code::extended);
         keys.push_back(static_cast<std::int8_t>(code));
     }
     // Everything else either comes as text or means nothing to the game.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "graphics/clock.h"
+#include "puzzles/dealer_random.h"
 #include "puzzles/library.h"
 #include "puzzles/library_files.h"
 #include "puzzles/selection.h"
@@ -22,7 +22,7 @@ const char* const names[6] = {library_files::level_names[0], library_files::leve
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enter_scratch_directory();
-    game_clock::seed_random(1);
+    dealer::seed_random(1);
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "graphics/clock.h"
+#include "puzzles/dealer_random.h"
 #include "puzzles/library.h"
 #include "puzzles/save_file.h"
 #include "puzzles/selection.h"
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The reader's one-line notes on refused boards would flood the output;
     // sanitizer reports are written to descriptor 2 directly and still show.
     stderr = std::fopen("/dev/null", "w");
-    game_clock::seed_random(1);
+    dealer::seed_random(1);
     return 0;
 }
 

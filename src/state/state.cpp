@@ -1,5 +1,5 @@
 // Storage of the game state.
-#include "shell/state.h"
+#include "state/state.h"
 
 Board board;
 Library library;

@@ -2,8 +2,8 @@
 // can be checked to the pixel without depending on a real typeface.
 #include <algorithm>
 
+#include "graphics/headless/fixed_text.h"
 #include "graphics/headless/headless.h"
-#include "graphics/text.h"
 
 namespace headless {
 
@@ -61,10 +61,13 @@ public:
 };
 
 }  // namespace
+}  // namespace gfx
 
-TextRenderer& fixed_text() {
-    static FixedText renderer;
+namespace headless {
+
+gfx::TextRenderer& fixed_text() {
+    static gfx::FixedText renderer;
     return renderer;
 }
 
-}  // namespace gfx
+}  // namespace headless
