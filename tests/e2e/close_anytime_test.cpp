@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -33,26 +32,6 @@ const char* name_of(Moment moment) {
     case Moment::pause: return "the board's pause";
     }
     return "?";
-}
-
-// A stored unfinished game, which a save on the way out would replace.
-std::string stored_game() {
-    Save save;
-    save.board = true;
-    save.M = save.copie = known_puzzle(2);
-    save.V = known_solution();
-    save.colors = dealt_colors(save.M);
-    save.nr = 4;
-    save.timp = 777;
-    save.t = 2;
-    save.history[1][4] = save.history[1][10] = 1;
-    return save_text(save);
-}
-
-std::set<std::string> files_in(const std::string& path) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
-    return names;
 }
 
 void wait_ms(std::mt19937& random, int most) {
@@ -114,7 +93,7 @@ TEST(CloseAnyTime, EveryRequestEndsTheGameWithCodeZeroAndSavesNothing) {
     const unsigned busy_count = std::max(2u, std::thread::hardware_concurrency() / 2);
     const unsigned lanes = 8, runs = 30;  // 240 requests, 60 at each moment
     const unsigned seed = std::random_device{}();
-    const std::string before = stored_game();
+    const std::string before = save_text(stored_easy_game());
     ASSERT_TRUE(parse_save(before)) << "the stored game is not a save file";
 
     std::mutex lock;
@@ -139,7 +118,8 @@ TEST(CloseAnyTime, EveryRequestEndsTheGameWithCodeZeroAndSavesNothing) {
             for (unsigned run = 0; run < runs; ++run) {
                 const Moment moment = moments[(run + lane) % 4];
                 if (!write_file(file, before)) return fail("cannot write the save file");
-                const auto names = files_in(dir.path());
+                auto names = files_in(dir.path());
+                names.insert(".salvare.in.lock");  // the game's lock file stays, as it must
                 double ms = 0;
                 std::string trouble = close_at(moment, screen, dir, random, ms);
                 if (trouble.empty() && read_file(file) != before) trouble = "the save file was changed";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <set>
 
 #include "fixture.h"
@@ -15,30 +14,10 @@ namespace {
 
 using CloseTest = ScreenTest<>;
 
-// A stored unfinished hard game, as an earlier run would have left it.
-std::string stored_game() {
-    Save save;
-    save.board = true;
-    save.M = save.copie = known_puzzle(3);
-    save.V = known_solution();
-    save.colors = dealt_colors(save.M);
-    save.nr = 3;
-    save.timp = 4242;
-    save.t = 3;
-    save.history[2][7] = save.history[2][10] = 1;
-    return save_text(save);
-}
-
-std::set<std::string> files_in(const std::string& path) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
-    return names;
-}
-
 TEST_P(CloseTest, EndsAtOnceWithCodeZeroAndLeavesTheSaveFileAsItWas) {
     dir().write_known_library();
     const std::string file = dir().file("salvare.in");
-    const std::string before = stored_game();
+    const std::string before = save_text(stored_easy_game());
     ASSERT_TRUE(parse_save(before)) << "the stored game is not a save file";
     ASSERT_TRUE(write_file(file, before));
     auto names = files_in(dir().path());
@@ -72,7 +51,7 @@ TEST_P(UnmappedWindowTest, TheGameStillEndsAsAsked) {
     const Unmapped c = std::get<1>(GetParam());
     dir().write_known_library();
     const std::string file = dir().file("salvare.in");
-    const std::string before = stored_game();
+    const std::string before = save_text(stored_easy_game());
     ASSERT_TRUE(write_file(file, before));
     screen().lose_maps();
 

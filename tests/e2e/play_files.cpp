@@ -133,6 +133,12 @@ bool write_file(const std::string& path, const std::string& text) {
 
 bool file_exists(const std::string& path) { return fs::exists(path); }
 
+std::set<std::string> files_in(const std::string& path) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path)) names.insert(entry.path().filename());
+    return names;
+}
+
 std::vector<int> numbers_of(const std::string& text) {
     std::vector<int> numbers;
     std::istringstream in(text);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ std::string solution_file_text(const std::array<Grid, 10>& solutions);
 std::string read_file(const std::string& path);  // empty when missing
 bool write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
+// The names in a folder, to see whether a game left files behind.
+std::set<std::string> files_in(const std::string& path);
 
 // Every number of a text, in order.
 std::vector<int> numbers_of(const std::string& text);

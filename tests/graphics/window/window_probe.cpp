@@ -1,7 +1,9 @@
 // A small game-like program for the window tests: opens the window the way
 // the game does, draws a marker, and reports each key code and left press it
 // receives on standard output. Each key also repaints the marker in the next
-// colour, so a test can see the change reach the screen.
+// colour, so a test can see the change reach the screen. Built twice: on the
+// SDL window, and (PROBE_CHOSEN_WINDOW) on the window the game chooses, native
+// under a Wayland compositor.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,7 +27,11 @@ void draw_marker(int color) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef PROBE_CHOSEN_WINDOW
+    auto display = gfx::make_window_display();
+#else
     auto display = gfx::make_sdl_display();
+#endif
     gfx::use_display(display.get());
     gfx::connect_display();
 
