@@ -6,18 +6,7 @@ set -eu
 cmake=$1 source=$2 bindir=$3 datadir=$4
 . "$(dirname -- "$0")/lib.sh"
 
-# Only root makes accounts: a player's own test run lists this test as not
-# run; under CI, which runs as root, or with TALVENORIX_REQUIRE_ROOT=1 it fails.
-if [ "$(id -u)" -ne 0 ]; then
-    if set_in "${TALVENORIX_REQUIRE_ROOT-}" || set_in "${CI-}"; then
-        die "not root: the install as root and then as a user was not tried"
-    fi
-    echo "SKIP: not root, the install as root and then as a user was not tried" \
-        "(run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
-    exit 77
-fi
-command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
-    die "useradd or runuser not found: no account for the player can be made"
+need_accounts "the install as root and then as a user was not tried"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-orders.XXXXXX")
 chmod 755 "$tmp"

@@ -6,16 +6,7 @@ set -eu
 cmake=$1 build=$2 bindir=$3 libexecdir=$4 datadir=$5
 . "$(dirname -- "$0")/lib.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-    if set_in "${TALVENORIX_REQUIRE_ROOT-}" || set_in "${CI-}"; then
-        die "not root: the launcher was not tried among other accounts"
-    fi
-    echo "SKIP: not root, the launcher was not tried among other accounts" \
-        "(run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
-    exit 77
-fi
-command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
-    die "useradd or runuser not found: no throw-away account can be made"
+need_accounts "the launcher was not tried among other accounts"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-accounts.XXXXXX")
 chmod 755 "$tmp"

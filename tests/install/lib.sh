@@ -41,3 +41,18 @@ make_account() {
         sleep 0.1
     done
 }
+
+# need_accounts WHAT: only root makes accounts. A player's own test run lists
+# the test as not run (WHAT says what was not tried); under CI, which runs as
+# root, or with TALVENORIX_REQUIRE_ROOT=1 it fails.
+need_accounts() {
+    if [ "$(id -u)" -ne 0 ]; then
+        if set_in "${TALVENORIX_REQUIRE_ROOT-}" || set_in "${CI-}"; then
+            die "not root: $1"
+        fi
+        echo "SKIP: not root, $1 (run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
+        exit 77
+    fi
+    command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
+        die "useradd or runuser not found: no throw-away account can be made"
+}
