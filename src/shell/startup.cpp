@@ -14,6 +14,7 @@
 #include "puzzles/path_walk.h"
 #include "puzzles/save_file.h"
 #include "screens/screens.h"
+#include "screens/window_size.h"
 #include "shell/game.h"
 #include "shell/name_entry.h"
 #include "shell/state.h"
@@ -107,8 +108,7 @@ int run_game() {
         return 1;
     }
     read_stored_history();
-    layout.maxx = getmaxwidth() + 2;
-    layout.maxy = getmaxheight() + 25;
+    take_window_size();
     console::clear();
     gfx::catch_quit_signals(end_on_signal);
     const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -2, -25, false, true);
