@@ -14,8 +14,7 @@ namespace {
 
 enum class Screen { title, instructions, game_choice, difficulty, resume, board, winner, quit };
 
-// Every way back to the title screen draws it afresh, which also puts back
-// the label sizes that its buttons are tested against.
+// Every way back to the title screen draws it afresh.
 Screen back_to_title() {
     cleardevice();
     interfata();

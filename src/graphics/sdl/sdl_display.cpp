@@ -47,7 +47,7 @@ public:
         return logical_size(monitor_size_, scale_);
     }
 
-    // The open window's picture may be fitted to a size it was not laid out for.
+    // The open window's scale: the one its picture is drawn at now.
     Scale scale() override { return window_ != nullptr ? placement_.scale : scale_; }
 
     PixelBuffer open(int width, int height, const char* title) override {
@@ -326,9 +326,14 @@ private:
         if (surface_ == nullptr) {
             fail();
         }
-        monitor_size_ = {surface_->w, surface_->h};
-        scale_ = scale_for_screen(surface_->w, surface_->h);
-        area_ = logical_size(monitor_size_, scale_);
+        // A full-screen window covers its monitor: the monitor's rule gives
+        // the scale. A smaller window keeps the scale it has.
+        const Size pixels{surface_->w, surface_->h};
+        if (full_screen_) {
+            monitor_size_ = pixels;
+            scale_ = scale_for_screen(pixels.width, pixels.height);
+        }
+        area_ = logical_size(pixels, scale_);
         take_surface();
         SDL_FillRect(surface_, nullptr, 0);
         gfx::new_window_pixels(buffer_, placement_.scale, area_);

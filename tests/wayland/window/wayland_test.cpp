@@ -1,7 +1,7 @@
 // The game as a native Wayland client of a real compositor (a private
 // headless sway): the same pixels as an X screen of the output's pixels at
-// scale 1 and 2, refitted on a change of scale or mode with the pointer
-// still landing, the key codes of X, and its endings: the close request, a
+// scale 1 and 2, laid out again on a change of scale or mode with the
+// pointer still landing, the key codes of X, and its endings: the close request, a
 // compositor that goes away and SIGTERM. Each test has a sway of its own.
 #include <gtest/gtest.h>
 
@@ -274,7 +274,7 @@ TEST_P(OutputChange, LaysTheBoardOutAgainAndAClickStillLands) {
         return now.width == c.after.pixels.width && now.lit_outside({frame, back}) == 0 &&
                now.at(frame.x + 1, frame.y + frame.h / 2) != rgb::black;
     });
-    ASSERT_TRUE(board) << "the board was not refitted to the new output";
+    ASSERT_TRUE(board) << "the board was not laid out again for the new output";
     EXPECT_TRUE(game.cell_highlighted(5, 5));
     ASSERT_TRUE(game.click(at.back()));
     EXPECT_TRUE(game.shows_only(at.title_screen())) << "the click on \"\xCEnapoi\" did not lead to the title";
