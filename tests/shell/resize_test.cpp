@@ -120,8 +120,9 @@ Shown played(const ScreenCase& c, const std::vector<gfx::Size>& sizes) {
     // A button lit as the size changes goes out with the old picture.
     if (c.hover) c.hover(r, first); else r.park();
     for (std::size_t k = 1; k < sizes.size(); ++k) r.s.resize(sizes[k].width, sizes[k].height);
-    r.park();
-    if (c.hover) c.hover(r, last);
+    // Back at the first size the pointer rests on the same button, and the
+    // button is lit again without a move of it.
+    if (c.hover) c.hover(r, last); else r.park();
     Shown shown;
     r.grab(shown.screen);
     c.play_on(r, last);
