@@ -2,10 +2,9 @@
 // its text drawing, which keeps the lines whole.
 #pragma once
 
+#include "screens/back_button.h"
 #include "state/state.h"
 
-inline constexpr const char* back_label = "\xCEnapoi";  // "Înapoi"
-inline constexpr int32 back_size = 6;                   // its SANS_SERIF_FONT size
 inline constexpr int32 digit_size = 5;                  // SANS_SERIF_FONT size of the digits
 inline constexpr int32 grid_colour = 15041331;          // 0xE58333: r 51, g 131, b 229
 inline constexpr int32 block_colour = 6669164;          // 0x65C36C: r 108, g 195, b 101

@@ -1,11 +1,14 @@
 // The board screen's layout arithmetic, in int32 and in the order it is defined.
 #include "board/geometry.h"
 
+#include "screens/back_button.h"
+
 BoardGeometry board_geometry(int32 maxx, int32 maxy, int32 back_width, int32 back_height) {
     BoardGeometry g{};
-    g.dax = (maxx * 40) / 1020;
+    const BackPlace back = back_place(maxx, maxy);
+    g.dax = back.left;
     g.dix = g.dax + back_width;
-    g.day = maxy - g.dax - 52;
+    g.day = back.top;
     g.diy = g.day + back_height;
     g.dsx = (maxx - 2 * g.day + maxy + 20) / 2;
     g.dsy = maxy - g.day + 10;

@@ -12,6 +12,7 @@
 #include "graphics/clock.h"
 #include "graphics/graphics.h"
 #include "screens/button.h"
+#include "screens/window_size.h"
 
 namespace {
 
@@ -54,17 +55,15 @@ int32 play_pass(int32 d) {
                               layout.diy, back_size, board_text};
         return button_pass({&back, 1}, true) == 1 ? 2 : -1;
     }
-    player.ch = static_cast<char>(getch());
-    const auto ch = static_cast<signed char>(player.ch);
-    if (ch == 27) return 0;
+    const auto ch = static_cast<signed char>(getch());
+    if (ch == key_code::esc) return 0;
     if (ch == '0') {
         erase_digit(d);
         return -1;
     }
     if (ch >= '1' && ch <= '9') return enter_digit(ch - '0') ? 1 : -1;
     if (ch == 0) {
-        player.ch = static_cast<char>(getch());
-        move_cursor(static_cast<signed char>(player.ch), d);
+        move_cursor(static_cast<signed char>(getch()), d);
     }
     delay(10);
     return -1;
@@ -76,17 +75,28 @@ int32 leave_board(int32 c, std::int64_t start) {
     constexpr std::int64_t most = std::numeric_limits<int32>::max();
     const std::int64_t end = game_clock::now_seconds();
     const std::int64_t stay = std::clamp<std::int64_t>(end - start, 0, most);
-    time_parts.sec = static_cast<int32>(stay);
     board.timp = static_cast<int32>(std::min(std::int64_t{board.timp} + stay, most));
     layout.v = c;
     return c;
 }
 
-int32 joc() {
+int32 draw_board_again() {
+    const int32 i = layout.i, j = layout.j;
     const int32 d = draw_board();
+    layout.i = i;
+    layout.j = j;
+    highlight(GREEN, d);
+    return d;
+}
+
+int32 joc() {
+    int32 d = draw_board();
     start_cursor();
     const std::int64_t start = game_clock::now_seconds();
     int32 c = -1;
-    while (c < 0) c = play_pass(d);
+    while (c < 0) {
+        if (window_resized()) d = draw_board_again();
+        c = play_pass(d);
+    }
     return leave_board(c, start);
 }

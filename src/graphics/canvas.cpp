@@ -2,6 +2,8 @@
 // all mapped from logical pixels onto the screen's.
 #include "graphics/canvas.h"
 
+#include "graphics/text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -206,6 +208,13 @@ Rect Canvas::text_box(int x, int y, int w, int h) {
     const Rect r = to_screen(x, y, w, h);
     touch(r);
     return r;
+}
+
+void Canvas::paint_text(TextRenderer& renderer, int x, int y, int w, int h, int font, int size,
+                        std::string_view text, std::uint32_t fg, std::uint32_t bg) {
+    const Rect clip = text_box(x, y, w, h);
+    if (clip.w <= 0 || clip.h <= 0) return;
+    renderer.draw(buffer_, scale_, clip, x, y, font, size, text, fg, bg);
 }
 
 }  // namespace gfx

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <string_view>
+
 #include "graphics/display.h"
 
 namespace gfx {
+
+class TextRenderer;
 
 // 0x00RRGGBB of a game colour number: 0-15 the 16-colour palette, any other
 // value packed 0x00BBGGRR.
@@ -43,6 +47,10 @@ public:
     // the screen pixels it paints, the whole box clipped only to the area
     // and the buffer, whatever was drawn there before, and marks them changed.
     Rect text_box(int x, int y, int w, int h);
+    // Paints a text as outtextxy does: its whole box of w x h (the
+    // renderer's measure) at logical (x, y), through `renderer`.
+    void paint_text(TextRenderer& renderer, int x, int y, int w, int h, int font, int size, std::string_view text,
+                    std::uint32_t fg, std::uint32_t bg);
     // Marks a rectangle of screen pixels changed.
     void touch(const Rect& screen);
 

@@ -84,6 +84,7 @@ struct InputState {
     int mouse_x = 0;
     int mouse_y = 0;
     bool left_press = false;  // the latest left press, until clearmouseclick
+    bool resized = false;     // the drawing area changed size, until clearresized
 };
 
 class Display {
@@ -127,14 +128,14 @@ public:
     virtual void sleep_ms(int milliseconds) = 0;
 };
 
-// For a back end whose open window has new pixels (its monitor changed size,
-// it was moved to another monitor): the layer draws from now on into
-// `screen` at `scale` and draws there again what the game's current screen
-// shows. `before` is the old picture while it can still be read; it is used
-// only when drawing_kept() is false. The back end shows the result itself.
-void redraw_into(PixelBuffer screen, Scale scale, const PixelBuffer& before);
-// Whether the layer can draw the current screen again from its own record.
-bool drawing_kept();
+// For a back end whose open window has new pixels of another size or scale
+// (its monitor changed size, it went to another monitor, the output's scale
+// changed): the layer draws from now on into `screen`, a logical area of
+// `area` at `scale`, cleared black. The back end shows it itself, reports
+// `area` from screen_size() from now on, and tells the game with a resize
+// change of its input, upon which the game lays its screen out again for the
+// new size and draws it.
+void new_window_pixels(PixelBuffer screen, Scale scale, Size area);
 
 // Installs the back end that the graphics functions use from now on and
 // returns the previous one. The layer does not own it.

@@ -41,7 +41,6 @@ int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     gfx::reset_input();
     const std::uint32_t black = gfx::color_rgb(BLACK);
     l.canvas.clear(black);
-    l.log.clear(black);
     if (l.display->opens_black()) {
         // Nothing to send: at 3840x2160 that was 33 MB between the window's
         // mapping and the first screen.
@@ -71,7 +70,6 @@ void cleardevice() {
     gfx::before_drawing();
     const std::uint32_t rgb = gfx::color_rgb(l.bkcolor);
     l.canvas.clear(rgb);
-    l.log.clear(rgb);
 }
 void setcolor(int color) { layer().color = color; }
 void setbkcolor(int color) { layer().bkcolor = color; }
@@ -83,7 +81,6 @@ void line(int x1, int y1, int x2, int y2) {
     gfx::before_drawing();
     const std::uint32_t rgb = gfx::color_rgb(l.color);
     l.canvas.line(x1, y1, x2, y2, rgb);
-    l.log.line(x1, y1, x2, y2, rgb);
 }
 
 void fillpoly(int numpoints, const int* points) {
@@ -92,7 +89,6 @@ void fillpoly(int numpoints, const int* points) {
     gfx::before_drawing();
     const std::uint32_t fill = gfx::color_rgb(l.fillcolor), outline = gfx::color_rgb(l.color);
     l.canvas.fill_poly(numpoints, points, fill, outline);
-    l.log.fill_poly(numpoints, points, fill, outline);
 }
 
 // ---- Text ------------------------------------------------------------------
@@ -116,6 +112,5 @@ void outtextxy(int x, int y, const char* text) {
     const std::string_view s = view(text);
     const std::uint32_t fg = gfx::color_rgb(l.color), bg = gfx::color_rgb(l.bkcolor);
     const int w = renderer.width(l.font, l.charsize, s), h = renderer.height(l.font, l.charsize);
-    gfx::paint_text(l.canvas, renderer, x, y, w, h, l.font, l.charsize, s, fg, bg);
-    l.log.text(x, y, w, h, l.font, l.charsize, s, fg, bg);
+    l.canvas.paint_text(renderer, x, y, w, h, l.font, l.charsize, s, fg, bg);
 }

@@ -58,6 +58,11 @@ int mousex();  // pointer position at the last mouse event
 int mousey();
 bool ismouseclick(int kind);     // a left press is remembered (not consumed)
 void clearmouseclick(int kind);  // forget the remembered press
+// The window's drawing area changed size (its monitor changed, or it went to
+// another): remembered until clearresized. getmaxwidth and getmaxheight give
+// the new size; what was drawn is gone, and the game draws its screen again.
+bool isresized();
+void clearresized();
 
 // ---- Time ------------------------------------------------------------------
 

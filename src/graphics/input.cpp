@@ -33,7 +33,7 @@ void pump(bool wait) {
     gfx::Layer& l = layer();
     const std::size_t keys = l.input.keys.size();
     const int mx = l.input.mouse_x, my = l.input.mouse_y;
-    const bool press = l.input.left_press;
+    const bool press = l.input.left_press, resized = l.input.resized;
     l.display->pump(l.input, wait);
     // A quit signal that came meanwhile is answered here, on the main
     // thread, once the game has acted on the keys that came before it.
@@ -42,7 +42,7 @@ void pump(bool wait) {
     // nothing visible (a move to where the pointer already is): the game's
     // next queries must see it as new rather than wait a second time.
     if (wait || l.input.keys.size() != keys || l.input.mouse_x != mx || l.input.mouse_y != my ||
-        l.input.left_press != press)
+        l.input.left_press != press || l.input.resized != resized)
         ++l.generation;
 }
 
@@ -111,6 +111,12 @@ void clearmouseclick(int kind) {
     prepare();
     if (kind == WM_LBUTTONDOWN) layer().input.left_press = false;
 }
+
+// Only what the other queries have taken in: the loops that ask it ask a
+// waiting query too, whose wait a change of size ends.
+bool isresized() { return layer().input.resized; }
+
+void clearresized() { layer().input.resized = false; }
 
 void delay(int milliseconds) {
     gfx::present_changes();

@@ -21,6 +21,8 @@ void InputQueue::push_move(int x, int y) {
 
 void InputQueue::push_press(int x, int y) { changes_.push_back({Change::Kind::press, {}, x, y}); }
 
+void InputQueue::push_resize() { changes_.push_back({Change::Kind::resize, {}, 0, 0}); }
+
 bool InputQueue::pending(const InputState& input) {
     while (!changes_.empty() && changes_.front().kind == Change::Kind::move &&
            changes_.front().x == input.mouse_x && changes_.front().y == input.mouse_y)
@@ -46,6 +48,9 @@ void InputQueue::deliver(InputState& input) {
             return;  // the press itself comes with the next change
         }
         input.left_press = true;
+        break;
+    case Change::Kind::resize:
+        input.resized = true;
         break;
     }
     changes_.pop_front();

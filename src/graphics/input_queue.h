@@ -18,6 +18,8 @@ public:
     void push_move(int x, int y);
     // A left press where it was made.
     void push_press(int x, int y);
+    // The window's drawing area changed size (gfx::new_window_pixels).
+    void push_resize();
 
     bool empty() const { return changes_.empty(); }
     // Whether a change for `input` waits: moves to where its pointer already
@@ -30,7 +32,7 @@ public:
 
 private:
     struct Change {
-        enum class Kind { keys, move, press } kind;
+        enum class Kind { keys, move, press, resize } kind;
         std::vector<std::int8_t> codes;
         int x = 0, y = 0;
     };

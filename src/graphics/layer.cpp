@@ -60,38 +60,12 @@ void connect_display() {
     if (Display* display = layer().display) display->connect();
 }
 
-namespace {
-
-// `picture` stretched over `target`, each target pixel taking the nearest
-// source pixel: the old picture when the record of its drawing is gone.
-void stretch(const PixelBuffer& picture, PixelBuffer& target) {
-    if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) return;
-    for (int y = 0; y < target.height; ++y) {
-        const auto sy = static_cast<std::int64_t>(y) * picture.height / target.height;
-        const std::uint32_t* from = picture.pixels + sy * picture.pitch;
-        std::uint32_t* to = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-        for (int x = 0; x < target.width; ++x) to[x] = from[static_cast<std::int64_t>(x) * picture.width / target.width];
-    }
-}
-
-}  // namespace
-
-void redraw_into(PixelBuffer screen, Scale scale, const PixelBuffer& before) {
+void new_window_pixels(PixelBuffer screen, Scale scale, Size area) {
     Layer& l = layer();
     if (!l.open) return;
-    // The game's layout stays what it was: the same logical area, mapped anew.
-    l.canvas.attach(screen, scale, l.canvas.area());
-    if (l.log.kept()) {
-        l.log.play(l.canvas, current_text());
-    } else {
-        stretch(before, l.canvas.buffer());
-    }
+    l.canvas.attach(screen, scale, area);
+    l.canvas.clear(color_rgb(BLACK));
     l.canvas.forget_dirty();  // the back end shows it all
-}
-
-bool drawing_kept() {
-    const Layer& l = layer();
-    return l.open && l.log.kept();
 }
 
 TextRenderer* use_text(TextRenderer* renderer) {

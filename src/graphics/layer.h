@@ -6,7 +6,6 @@
 
 #include "graphics/canvas.h"
 #include "graphics/display.h"
-#include "graphics/drawing_log.h"
 #include "graphics/graphics.h"
 #include "graphics/text.h"
 
@@ -20,7 +19,6 @@ struct Layer {
     TextRenderer* text = nullptr;  // null: the embedded faces
     bool open = false;
     Canvas canvas;
-    DrawingLog log;  // the current screen's drawing, for redraw_into()
 
     int color = WHITE;
     int bkcolor = BLACK;

@@ -2,10 +2,9 @@
 #include "screens/button.h"
 
 #include "graphics/graphics.h"
+#include "screens/window_size.h"
 
 namespace {
-
-constexpr int esc_key = 27;
 
 bool holds(const TextButton& b, int32 x, int32 y) {
     return b.left <= x && x <= b.right && b.top <= y && y <= b.bottom;
@@ -28,7 +27,7 @@ bool hover(const TextButton& b, bool set_style) {
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, b.size);
     }
     draw_label(b);
-    while (holds(b, layout.x, layout.y)) {
+    while (holds(b, layout.x, layout.y) && !isresized()) {
         layout.x = mousex();
         layout.y = mousey();
         // Looked for before the new position is tested, so a press made as
@@ -37,12 +36,19 @@ bool hover(const TextButton& b, bool set_style) {
             return true;
         }
     }
+    // The screen is drawn again whole for the new size.
+    if (isresized()) return false;
     setcolor(YELLOW);
     draw_label(b);
     return false;
 }
 
 }  // namespace
+
+void draw_button(const TextButton& b) {
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, b.size);
+    draw_label(b);
+}
 
 TextButton label_button(const char* label, int32 left, int32 top, int32 size) {
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, size);
@@ -65,10 +71,11 @@ int32 button_pass(std::span<const TextButton> buttons, bool set_style) {
 
 int32 button_loop(std::span<const TextButton> buttons, bool set_style) {
     for (;;) {
+        if (window_resized()) return screen_resized;
         if (kbhit()) {
             // One code per pass: the second code of a two-code key is
             // dropped by the next pass.
-            if (getch() == esc_key) {
+            if (getch() == key_code::esc) {
                 return 0;
             }
             continue;

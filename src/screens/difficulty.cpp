@@ -1,39 +1,42 @@
 // The difficulty screen: a heading, the three levels and "Înapoi".
 #include "graphics/graphics.h"
+#include "screens/back_button.h"
 #include "screens/screens.h"
 
-int32 alegere_dificultate() {
-    const char* heading = "Alegeti nivelul de dificultate:";
-    setcolor(YELLOW);
+LevelLayout level_layout(int32 maxx, int32 maxy) {
+    LevelLayout s{};
+    s.heading.text = "Alegeti nivelul de dificultate:";
     settextstyle(SIMPLEX_FONT, HORIZ_DIR, 4);
-    const int32 top = layout.maxy * 60 / 764;
-    outtextxy((layout.maxx - textwidth(heading)) / 2, top, heading);
+    const int32 top = maxy * 60 / 764;
+    s.heading.x = (maxx - textwidth(s.heading.text)) / 2;
+    s.heading.y = top;
     // Four equal gaps and three label heights fill the height below the
     // heading's bottom.
-    layout.aux = (layout.maxy - textheight(heading) - top) / 4;
-    layout.dsy = textheight(heading) + top;
+    int32 aux = (maxy - textheight(s.heading.text) - top) / 4;
+    int32 y = textheight(s.heading.text) + top;
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 6);
-    layout.aux = layout.aux - (textheight("UsorMediuGreu") * 3) / 4;
-    layout.dsy = layout.dsy + layout.aux;
-    layout.dsx = (layout.maxx - textwidth("Usor")) / 2;
-    layout.dix = (layout.maxx - textwidth("Mediu")) / 2;
-    layout.dscx = (layout.maxx - textwidth("Greu")) / 2;
-    layout.diy = textheight("Usor") + layout.dsy + layout.aux;
-    layout.dscy = textheight("Mediu") + layout.diy + layout.aux;
-    outtextxy(layout.dsx, layout.dsy, "Usor");
-    outtextxy(layout.dix, layout.diy, "Mediu");
-    outtextxy(layout.dscx, layout.dscy, "Greu");
-    layout.dax = left_margin();
-    layout.day = layout.maxy - layout.dax - 52;
-    outtextxy(layout.dax, layout.day, "\xCEnapoi");
+    aux = aux - (textheight("UsorMediuGreu") * 3) / 4;
+    y = y + aux;
+    const char* const names[3] = {"Usor", "Mediu", "Greu"};
+    for (int k = 0; k < 3; ++k) {
+        s.buttons[k] = label_button(names[k], (maxx - textwidth(names[k])) / 2, y, 6);
+        y = textheight(names[k]) + y + aux;
+    }
+    s.buttons[3] = back_button(maxx, maxy);
+    return s;
+}
 
-    // All four in size 6, which stays set: the redraws change only the colour.
-    const std::array<TextButton, 4> buttons{{
-        label_button("Usor", layout.dsx, layout.dsy, 6),
-        label_button("Mediu", layout.dix, layout.diy, 6),
-        label_button("Greu", layout.dscx, layout.dscy, 6),
-        label_button("\xCEnapoi", layout.dax, layout.day, 6),
-    }};
-    layout.v = button_loop(buttons, false);
-    return layout.v;
+int32 alegere_dificultate() {
+    int32 v = screen_resized;
+    while (v == screen_resized) {
+        const LevelLayout s = level_layout(layout.maxx, layout.maxy);
+        setcolor(YELLOW);
+        settextstyle(SIMPLEX_FONT, HORIZ_DIR, 4);
+        outtextxy(s.heading.x, s.heading.y, s.heading.text);
+        for (const TextButton& b : s.buttons) draw_button(b);
+        // All four in size 6, which stays set: the redraws change only the colour.
+        v = button_loop(s.buttons, false);
+    }
+    layout.v = v;
+    return v;
 }

@@ -2,32 +2,23 @@
 #include "graphics/graphics.h"
 #include "screens/screens.h"
 
-namespace {
-
-// Left of "Start joc" and the right margin of "Instructiuni".
-int32 title_gap() {
-    return (layout.maxx - layout.dsx - layout.dix) / 3;
+TitleLayout title_layout(int32 maxx, int32 maxy) {
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 8);
+    const int32 start_w = textwidth("Start joc");
+    const int32 instr_w = textwidth("Instructiuni");
+    const int32 gap = (maxx - start_w - instr_w) / 3;
+    const int32 top = maxy - 250;
+    return {label_button("Start joc", gap, top, 8), label_button("Instructiuni", maxx - instr_w - gap, top, 8)};
 }
 
-}  // namespace
-
 void interfata() {
+    const TitleLayout t = title_layout(layout.maxx, layout.maxy);
     setcolor(YELLOW);
-    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 8);
-    layout.dsx = textwidth("Start joc");
-    layout.dsy = textheight("Start joc");
-    layout.dix = textwidth("Instructiuni");
-    layout.diy = textheight("Instructiuni");
-    const int32 gap = title_gap();
-    outtextxy(gap, layout.maxy - 250, "Start joc");
-    outtextxy(layout.maxx - layout.dix - gap, layout.maxy - 250, "Instructiuni");
+    draw_button(t.start_joc);
+    draw_button(t.instructiuni);
 }
 
 std::array<TextButton, 2> title_buttons() {
-    const int32 gap = title_gap();
-    const int32 top = layout.maxy - 250;
-    return {{
-        {"Start joc", gap, top, gap + layout.dsx, top + layout.dsy, 8},
-        {"Instructiuni", layout.maxx - layout.dix - gap, top, layout.maxx - gap, top + layout.diy, 8},
-    }};
+    const TitleLayout t = title_layout(layout.maxx, layout.maxy);
+    return {t.start_joc, t.instructiuni};
 }

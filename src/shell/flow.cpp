@@ -14,8 +14,7 @@ namespace {
 
 enum class Screen { title, instructions, game_choice, difficulty, resume, board, winner, quit };
 
-// Every way back to the title screen draws it afresh, which also puts back
-// the label sizes that its buttons are tested against.
+// Every way back to the title screen draws it afresh.
 Screen back_to_title() {
     cleardevice();
     interfata();
@@ -30,20 +29,25 @@ Screen title() {
         cleardevice();
         instructiuni();
         return Screen::instructions;
+    case screen_resized:  // the window is cleared, at its new size
+        interfata();
+        return Screen::title;
     default:
         return Screen::quit;
     }
 }
 
 Screen instructions() {
-    if (button_loop(instructions_button(), true) == 0) return Screen::quit;
-    return back_to_title();
+    switch (button_loop(instructions_button(), true)) {
+    case 0: return Screen::quit;
+    case screen_resized: instructiuni(); return Screen::instructions;
+    default: return back_to_title();
+    }
 }
 
 Screen game_choice() {
     cleardevice();
-    layout.v = alegere_joc();
-    switch (layout.v) {
+    switch (alegere_joc()) {
     case 1: return Screen::difficulty;   // "Joc nou"
     case 2: return Screen::resume;       // "Joc anterior"
     case 3: return back_to_title();      // "Înapoi"
@@ -53,14 +57,13 @@ Screen game_choice() {
 
 Screen difficulty() {
     cleardevice();
-    layout.v = alegere_dificultate();
-    switch (layout.v) {
+    const int32 level = alegere_dificultate();
+    switch (level) {
     case 1:
     case 2:
     case 3: {
         // Only a chosen level replaces the board in memory: backing out of
         // this screen leaves the old board's play time as it was.
-        const int32 level = layout.v;
         board.timp = 0;
         joc_nou(level);
         return Screen::board;
@@ -78,8 +81,7 @@ Screen resume() {
 
 Screen board_screen() {
     cleardevice();
-    layout.v = joc();
-    switch (layout.v) {
+    switch (joc()) {
     case 1:  // solved: the winner screen clears the window and saves itself
         castigator();
         return Screen::winner;
@@ -92,9 +94,12 @@ Screen board_screen() {
 }
 
 Screen winner() {
-    // winner_button() sets dax, day and the size-6 style the loop keeps.
-    if (button_loop(winner_button(), false) == 0) return Screen::quit;
-    return back_to_title();
+    // winner_button() sets the size-6 style the loop keeps.
+    switch (button_loop(winner_button(), false)) {
+    case 0: return Screen::quit;
+    case screen_resized: draw_winner(); return Screen::winner;
+    default: return back_to_title();
+    }
 }
 
 }  // namespace

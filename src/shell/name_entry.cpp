@@ -17,7 +17,6 @@ namespace {
 // Hands the editor the characters of `text`; true once the entry has ended.
 bool type(NameEditor& editor, const std::string& text) {
     for (const char ch : text) {
-        player.ch = ch;
         if (editor.feed(static_cast<unsigned char>(ch))) return true;
     }
     return false;
@@ -48,6 +47,5 @@ void citire_nume() {
     editor.finish();
     std::memcpy(player.sir, editor.sir(), sizeof player.sir);
     player.ltext = editor.ltext();
-    layout.i = editor.position();
     console::clear();
 }

@@ -15,6 +15,7 @@
 #include "puzzles/path_walk.h"
 #include "puzzles/save_file.h"
 #include "screens/screens.h"
+#include "screens/window_size.h"
 #include "shell/game.h"
 #include "shell/name_entry.h"
 #include "state/state.h"
@@ -108,8 +109,7 @@ int run_game() {
         return 1;
     }
     read_stored_history();
-    layout.maxx = getmaxwidth() + 2;
-    layout.maxy = getmaxheight() + 25;
+    take_window_size();
     console::clear();
     gfx::catch_quit_signals(end_on_signal);
     const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -2, -25, false, true);

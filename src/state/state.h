@@ -39,7 +39,6 @@ struct History {
 struct Player {
     char sir[82];
     int32 ltext;
-    char ch;  // last character read (console during the entry, keys on the board)
 };
 
 // The play time split for the winner screen, and its text.
@@ -48,13 +47,13 @@ struct TimeParts {
     char character[20];
 };
 
-// Screen geometry and scratch values; each screen fills them for itself.
+// The drawing area, the board screen's geometry and the loops' values. The
+// menu screens keep their layouts in records of their own (screens.h).
 struct Layout {
-    int32 maxx, maxy;            // the drawing area, set once at start-up
-    int32 dsx, dsy, dix, diy;    // each screen's own meaning
-    int32 dscx, dscy;            // "Greu" on the difficulty screen
-    int32 dax, day;              // the "Înapoi" button at the bottom left
-    int32 aux;                   // spacing of the menu layouts
+    int32 maxx, maxy;            // the drawing area, set at start-up and when the window's size changes
+    int32 dsx, dsy;              // the board's top-left pixel, inside its border
+    int32 dix, diy;              // right and bottom of the board's "Înapoi" box
+    int32 dax, day;              // top-left of the board's "Înapoi"
     int32 l;                     // side of a board cell
     int32 poly[8];               // the cursor's highlight quad
     int32 colorc;                // colour of the board digit being drawn

@@ -114,16 +114,15 @@ TEST_F(Play, LeavingAddsTheStaysWholeSecondsToPlayTime) {
         const char* what;
         int32 timp_before;
         std::function<void(headless::Session&)> script;
-        int32 result, sec, timp_after;
+        int32 result, timp_after;
     };
     const Case cases[] = {
-        {"ESC", 100, [](headless::Session& s) { s.seconds(7).key(esc); }, 0, 7, 107},
+        {"ESC", 100, [](headless::Session& s) { s.seconds(7).key(esc); }, 0, 107},
         {"back button", 100,
-         [](headless::Session& s) { s.seconds(7).move(on_back_x, on_back_y).press(); }, 2, 7,
-         107},
-        {"clock set back", 100, [](headless::Session& s) { s.seconds(-5).key(esc); }, 0, 0, 100},
+         [](headless::Session& s) { s.seconds(7).move(on_back_x, on_back_y).press(); }, 2, 107},
+        {"clock set back", 100, [](headless::Session& s) { s.seconds(-5).key(esc); }, 0, 100},
         {"timp at its limit", 2147483640, [](headless::Session& s) { s.seconds(100).key(esc); },
-         0, 100, 2147483647},
+         0, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +132,6 @@ TEST_F(Play, LeavingAddsTheStaysWholeSecondsToPlayTime) {
         c.script(s);
         EXPECT_EQ(joc(), c.result);
         EXPECT_EQ(layout.v, c.result);
-        EXPECT_EQ(time_parts.sec, c.sec);
         EXPECT_EQ(board.timp, c.timp_after);
         EXPECT_EQ(rows_of(board.M), std::string(puzzle));
     }

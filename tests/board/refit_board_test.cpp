@@ -1,6 +1,6 @@
-// The board screen when its monitor changes size in play: drawn again at the
-// fitted scale, centred, black around it, exactly as if it had been drawn at
-// that scale from the start, and played on there.
+// The board screen when its monitor changes size in play: laid out and drawn
+// again for the new size and scale, exactly as a board started there in the
+// same state, and played on there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,10 +14,7 @@
 
 namespace {
 
-using gfx::Scale;
 using headless::Session;
-
-constexpr int maxx = 1920, maxy = 1080;
 
 struct Picture {
     int width = 0, height = 0;
@@ -25,17 +22,20 @@ struct Picture {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The board screen laid out for 1920x1080 and drawn at `scale`, after a
-// digit, a move and another digit, then the screen resized to each of
-// `sizes` in turn, then more moves and a digit, as it shows at the end.
-Picture played(Scale scale, const std::vector<gfx::Size>& sizes) {
+// The board screen started on a screen of `sizes.front()` pixels, after a
+// digit, a move and another digit, then the screen resized to each of the
+// other sizes in turn, then more moves and a digit, as it shows at the end.
+Picture played(const std::vector<gfx::Size>& sizes) {
+    const gfx::Size first = sizes.front();
+    const gfx::Scale scale = gfx::scale_for_screen(first.width, first.height);
+    const gfx::Size area = gfx::logical_size(first, scale);
     reset_game_state();
-    layout.maxx = maxx;
-    layout.maxy = maxy;
+    layout.maxx = area.width;
+    layout.maxy = area.height;
     fixture::set_up(fixture::solution, fixture::puzzle);
-    Session s(maxx, maxy, {.font = headless::Font::real, .scale = scale});
+    Session s(area.width, area.height, {.font = headless::Font::real, .scale = scale});
     s.key('9').arrow(75).key('3').arrow(72);
-    for (const gfx::Size& size : sizes) s.resize(size.width, size.height);
+    for (std::size_t k = 1; k < sizes.size(); ++k) s.resize(sizes[k].width, sizes[k].height);
     s.arrow(77).arrow(77).key('4').arrow(80);
     Picture picture;
     s.check([&] {
@@ -48,32 +48,34 @@ Picture played(Scale scale, const std::vector<gfx::Size>& sizes) {
     return picture;
 }
 
-TEST(RefittedBoard, DrawnAgainAtTheFittedScaleCentredAndPlayedOn) {
+TEST(RefittedBoard, AsABoardStartedAtTheNewSizeAndPlayedOn) {
     struct Case {
         const char* name;
         std::vector<gfx::Size> sizes;
-        Scale scale;  // min(W / 1920, H / 1080)
-        int x, y;     // where the picture's corner lands
     };
     const Case cases[] = {
-        {"shrunk to 1280x800", {{1280, 800}}, {2, 3}, 0, 40},
-        {"grown to 3840x2160", {{3840, 2160}}, {2, 1}, 0, 0},
-        {"turned upright", {{1080, 1920}}, {9, 16}, 0, 656},
-        {"very wide", {{3840, 1080}}, {1, 1}, 960, 0},
-        {"shrunk and back", {{1280, 800}, {1920, 1080}}, {1, 1}, 0, 0},
+        {"shrunk to 1280x800", {{1920, 1080}, {1280, 800}}},
+        {"grown to 3840x2160, at 2", {{1920, 1080}, {3840, 2160}}},
+        {"turned upright", {{1920, 1080}, {1080, 1920}}},
+        {"very wide", {{1920, 1080}, {3840, 1080}}},
+        {"shrunk below 768 rows", {{1920, 1080}, {1024, 600}}},
+        {"shrunk and back", {{1920, 1080}, {1024, 768}, {1920, 1080}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Picture want = played(c.scale, {});
-        const Picture got = played({}, c.sizes);
+        const Picture want = played({c.sizes.back()});
+        const Picture got = played(c.sizes);
         ASSERT_EQ(got.width, c.sizes.back().width);
+        ASSERT_LE(want.width, got.width);
+        ASSERT_LE(want.height, got.height);
         ASSERT_EQ(got.height, c.sizes.back().height);
+        // A fresh start covers the pixels of its logical area; at 7/4 that
+        // can leave the screen's last column or row black.
         int wrong = 0, lit_around = 0;
         for (int y = 0; y < got.height; ++y)
             for (int x = 0; x < got.width; ++x) {
-                const int px = x - c.x, py = y - c.y;
-                if (px >= 0 && py >= 0 && px < want.width && py < want.height) {
-                    wrong += got.at(x, y) != want.at(px, py);
+                if (x < want.width && y < want.height) {
+                    wrong += got.at(x, y) != want.at(x, y);
                 } else {
                     lit_around += got.at(x, y) != 0;
                 }

@@ -1,8 +1,9 @@
 // The game on a real X server with two monitors (Xorg's dummy driver, set
 // with xrandr): it opens full screen on the monitor that holds the pointer,
 // laid out for that monitor; when its monitor changes size, or a window
-// manager moves it to the other monitor, it goes full screen there with its
-// whole picture fitted and answering the pointer.
+// manager moves it to the other monitor, it goes full screen there, laid out
+// and drawn again as a start on that monitor would be, and answering the
+// pointer.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,11 +49,11 @@ std::string where(const Box& b) {
 // only where a test plugs it in).
 const Box laptop{0, 0, 1920, 1080};
 const Box beside{1920, 0, 1280, 800};
-// The laptop's layout: on the 1280x800 monitor, at 2/3 (by the width),
-// 1280x720 centred, 40 rows of black above and below.
+// Each monitor's own layout, at 1.
 const Picture on_laptop{{1920, 1080}, 0, 0, {1, 1}};
-const Picture shrunk_laptop{{1920, 1080}, 0, 40, {2, 3}};
-const Picture laptop_beside{{1920, 1080}, 1920, 40, {2, 3}};
+const Picture on_small{{1024, 768}, 0, 0, {1, 1}};
+const Picture on_1280{{1280, 800}, 0, 0, {1, 1}};
+const Picture on_beside{{1280, 800}, 1920, 0, {1, 1}};
 
 class Monitors : public ::testing::Test {
 protected:
@@ -102,34 +103,52 @@ protected:
     std::unique_ptr<Game> game_;
 };
 
-TEST_F(Monitors, NoWindowManagerTheWindowFollowsItsMonitorShrinkingAndGrowing) {
+TEST_F(Monitors, NoWindowManagerEachNewSizeShowsWhatAStartThereShows) {
     ASSERT_NO_FATAL_FAILURE(start(laptop.w - 1, 0));
     std::string seen;
     ASSERT_TRUE(covers(laptop, seen)) << seen;
     ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
-    const Image title = screen_->grab(laptop);
-
-    // The pointer rests where "Start joc" will be once the picture shrinks,
-    // on no button yet.
-    const Box start_shrunk = shrunk_laptop.map(shrunk_laptop.at.start_joc());
-    screen_->move(start_shrunk.centre_x(), start_shrunk.centre_y());
+    // The game choice as a start at 1920x1080 shows it, the pointer aside.
+    ASSERT_TRUE(game_->click(on_laptop.at.start_joc())) << game_->trouble();
+    screen_->move(laptop.w - 1, 0);
+    ASSERT_TRUE(game_->shows_only(on_laptop.at.choice_screen())) << game_->trouble();
+    const Image choice = screen_->grab(laptop);
+    ASSERT_TRUE(game_->click(on_laptop.at.back())) << game_->trouble();
     ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
 
-    // A resolution change: the whole picture on the smaller monitor, the
-    // label under the resting pointer lit.
-    ASSERT_EQ(server_->set_monitor(0, "1280x800", 0, 0), "");
-    ASSERT_TRUE(covers({0, 0, 1280, 800}, seen)) << seen;
-    EXPECT_TRUE(game_->shows(start_shrunk, Look::green)) << game_->trouble();
-    screen_->move(1279, 0);
-    ASSERT_NO_FATAL_FAILURE(title_answers_at(shrunk_laptop));
-    ASSERT_TRUE(game_->click(shrunk_laptop.map(shrunk_laptop.at.back()))) << game_->trouble();
+    // The pointer rests where "Instructiuni" stands at 1024x768, on no
+    // button yet; the change lights it there.
+    const Box small_instructions = on_small.at.instructiuni();
+    screen_->move(small_instructions.centre_x(), small_instructions.centre_y());
+    ASSERT_EQ(server_->set_monitor(0, "1024x768", 0, 0), "");
+    ASSERT_TRUE(covers({0, 0, 1024, 768}, seen)) << seen;
+    EXPECT_TRUE(game_->shows(small_instructions, Look::green)) << game_->trouble();
+    const Image small_title = screen_->grab({0, 0, 1024, 768});
+    screen_->move(1023, 0);
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(on_small));
 
-    // Back at the size the layout was made for: the title exactly as it was
-    // first drawn, and answering there.
+    // Back on 1920x1080, in the game choice: as first drawn there.
     ASSERT_EQ(server_->set_monitor(0, "1920x1080", 0, 0), "");
     ASSERT_TRUE(covers(laptop, seen)) << seen;
-    EXPECT_TRUE(eventually([&] { return screen_->grab(laptop) == title; })) << "the title is not as first drawn";
-    ASSERT_NO_FATAL_FAILURE(title_answers_at(on_laptop));
+    screen_->move(laptop.w - 1, 0);
+    EXPECT_TRUE(eventually([&] { return screen_->grab(laptop) == choice; })) << "the game choice is not as first drawn";
+
+    // On 1280x800, the game choice of that size, and its buttons answer.
+    ASSERT_EQ(server_->set_monitor(0, "1280x800", 0, 0), "");
+    ASSERT_TRUE(covers({0, 0, 1280, 800}, seen)) << seen;
+    screen_->move(1279, 0);
+    ASSERT_TRUE(game_->shows_only(on_1280.at.choice_screen())) << game_->trouble();
+    ASSERT_TRUE(game_->click(on_1280.at.back())) << game_->trouble();
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(on_1280));
+
+    // A game started on the 1024x768 monitor, the pointer where it rested:
+    // the same title, pixel for pixel.
+    ASSERT_TRUE(game_->escape().has_value());
+    ASSERT_EQ(server_->set_monitor(0, "1024x768", 0, 0), "");
+    ASSERT_NO_FATAL_FAILURE(start(small_instructions.centre_x(), small_instructions.centre_y()));
+    ASSERT_TRUE(covers({0, 0, 1024, 768}, seen)) << seen;
+    EXPECT_TRUE(eventually([&] { return screen_->grab({0, 0, 1024, 768}) == small_title; }))
+        << "the title after the change is not a fresh start's";
 }
 
 TEST_F(Monitors, OpensOnTheMonitorUnderThePointerLaidOutForIt) {
@@ -173,9 +192,9 @@ TEST_F(Monitors, MovedByTheWindowManagerItGoesFullScreenOnTheOtherMonitor) {
     screen_->chord({"Super_L", "Shift_L", "Right"});
     ASSERT_TRUE(covers(beside, seen)) << seen;
     EXPECT_TRUE(screen_->has_state(*game_->window(), "_NET_WM_STATE_FULLSCREEN"));
-    ASSERT_NO_FATAL_FAILURE(title_answers_at(laptop_beside));
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(on_beside));
 
-    // And back, where the choice screen shows as the layout made it.
+    // And back, where the choice screen shows as a start there draws it.
     screen_->chord({"Super_L", "Shift_L", "Left"});
     ASSERT_TRUE(covers(laptop, seen)) << seen;
     EXPECT_TRUE(game_->shows_only(on_laptop.at.choice_screen())) << game_->trouble();

@@ -1,6 +1,6 @@
-// A picture fitted to a screen it was not laid out for: where it goes and at
-// what factor, and the current screen drawn there again, from the record of
-// its drawing or, past the record's limit, from the old picture.
+// A window whose screen changes size: where a picture goes on a screen it
+// was not laid out for, and what the game is told when its window's size
+// changes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,70 +48,32 @@ TEST(FitArea, LargestWholePictureCentredOrTheStartupsOwn) {
     }
 }
 
-std::vector<std::uint32_t> pixels_of(const Session& s) {
-    std::vector<std::uint32_t> all;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) all.push_back(s.pixel(x, y));
-    return all;
-}
-
-// What `draw` leaves on a 1024x768 area drawn at 2, and what it leaves when
-// drawn at 1 and the screen then grows to 2048x1536.
-struct Pair {
-    std::vector<std::uint32_t> at_two, grown;
-    bool kept = false;  // the record was still kept after drawing
-};
-
-Pair drawn_both_ways(const std::function<void()>& draw) {
-    Pair pair;
-    {
-        Session s(1024, 768, {.font = headless::Font::real, .scale = {2, 1}});
-        draw();
-        pair.at_two = pixels_of(s);
-    }
+TEST(Resize, TheGameIsToldTheNewSizeOnACleanWindow) {
     Session s(1024, 768, {.font = headless::Font::real});
-    draw();
-    pair.kept = gfx::drawing_kept();
-    s.resize(2048, 1536).key(1);
-    while (kbhit() == 0) {
+    setfillstyle(SOLID_FILL, WHITE);
+    const int box[] = {0, 0, 0, 700, 1000, 700, 1000, 0};
+    fillpoly(4, box);
+    // 2560x1440 is drawn at 5/4: a start there lays out for 2048x1152.
+    s.resize(2560, 1440).key('5');
+    EXPECT_FALSE(isresized());
+    // The change ends the wait, as a key does, and comes before the key.
+    while (kbhit() == 0 && !isresized()) {
     }
-    pair.grown = pixels_of(s);
-    return pair;
-}
-
-TEST(Redraw, AButtonDrawnAgainAndAgainKeepsTheRecordShort) {
-    // A pointer sweeping over a button for an hour: the label is drawn
-    // again on every entry and exit, here over lines it hides.
-    const Pair pair = drawn_both_ways([] {
-        setcolor(15041331);
-        for (int y = 300; y < 340; y += 7) line(100, y, 500, y);
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 6);
-        for (int k = 0; k < 20000; ++k) {
-            setcolor(k % 2 == 0 ? GREEN : YELLOW);
-            outtextxy(120, 290, "Start joc");
-        }
-    });
-    EXPECT_TRUE(pair.kept);
-    EXPECT_TRUE(pair.grown == pair.at_two);
-}
-
-TEST(Redraw, PastTheRecordsLimitTheOldPictureIsStretched) {
-    // More separate shapes than a screen draws: single pixels, which a
-    // whole factor stretches exactly as it draws them.
-    const auto dots = [] {
-        for (int k = 0; k < 6000; ++k) {
-            setcolor(k % 15 + 1);
-            line(k % 1000, k / 1000 * 3, k % 1000, k / 1000 * 3);
-        }
-    };
-    const Pair pair = drawn_both_ways(dots);
-    EXPECT_FALSE(pair.kept);
-    EXPECT_TRUE(pair.grown == pair.at_two);
-    // A new screen is recorded afresh.
-    Session s(1024, 768);
-    dots();
-    cleardevice();
-    EXPECT_TRUE(gfx::drawing_kept());
+    ASSERT_TRUE(isresized());
+    EXPECT_EQ(getmaxwidth() + 2, 2048);
+    EXPECT_EQ(getmaxheight() + 25, 1152);
+    EXPECT_EQ(s.scale(), (Scale{5, 4}));
+    EXPECT_TRUE(s.all(0, 0, s.width() - 1, s.height() - 1, 0));
+    // Remembered until cleared; the key still waits.
+    EXPECT_TRUE(isresized());
+    clearresized();
+    EXPECT_FALSE(isresized());
+    EXPECT_EQ(kbhit(), 1);
+    EXPECT_EQ(getch(), '5');
+    // Drawing follows the new scale: logical (2047, 1151) is the last 5/4 pixels.
+    setcolor(WHITE);
+    line(2047, 1151, 2047, 1151);
+    EXPECT_EQ(s.pixel(2559, 1439), 0xFFFFFFu);
 }
 
 }  // namespace

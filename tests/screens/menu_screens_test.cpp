@@ -15,10 +15,12 @@ TEST(TitleScreen, LabelsStandGapFromTheSides) {
     // 1141 - 360 - 480 = 301: gap 100, the odd pixel goes between the labels.
     auto s = open_screen(1141, 793);
     interfata();
-    EXPECT_EQ(layout.dsx, 360);
-    EXPECT_EQ(layout.dsy, 80);
-    EXPECT_EQ(layout.dix, 480);
-    EXPECT_EQ(layout.diy, 80);
+    // Labels 360 and 480 wide, 80 high.
+    const TitleLayout t = title_layout(1141, 793);
+    EXPECT_EQ(t.start_joc.right, 100 + 360);
+    EXPECT_EQ(t.start_joc.bottom, 543 + 80);
+    EXPECT_EQ(t.instructiuni.left, 1141 - 100 - 480);
+    EXPECT_EQ(t.instructiuni.right, 1141 - 100);
     EXPECT_TRUE(label_at(*s, 100, 543, "Start joc", 8, YELLOW));
     EXPECT_TRUE(label_at(*s, 1141 - 100 - 480, 543, "Instructiuni", 8, YELLOW));
 }
@@ -43,10 +45,11 @@ TEST(InstructionsScreen, RulesAndBackButtonAt1026x793) {
     }
     EXPECT_TRUE(label_at(*s, 40, 701, "\xCEnapoi", 6, YELLOW));
     // The back button's box, 52 rows high.
-    EXPECT_EQ(layout.dsx, 40);
-    EXPECT_EQ(layout.dsy, 701);
-    EXPECT_EQ(layout.dix, 40 + 6 * 26);
-    EXPECT_EQ(layout.diy, 753);
+    const TextButton back = rules_layout(1026, 793).back;
+    EXPECT_EQ(back.left, 40);
+    EXPECT_EQ(back.top, 701);
+    EXPECT_EQ(back.right, 40 + 6 * 26);
+    EXPECT_EQ(back.bottom, 753);
 }
 
 TEST(GameChoiceScreen, LayoutAt1026x793) {
@@ -58,9 +61,11 @@ TEST(GameChoiceScreen, LayoutAt1026x793) {
     });
     s->key(27);
     EXPECT_EQ(alegere_joc(), 0);
-    EXPECT_EQ(layout.aux, 211);
-    EXPECT_EQ(layout.dax, 40);
-    EXPECT_EQ(layout.day, 701);
+    const GameChoiceLayout l = game_choice_layout(1026, 793);
+    EXPECT_EQ(l.joc_nou.top, 211);
+    EXPECT_EQ(l.joc_anterior.top, 422);
+    EXPECT_EQ(l.back.left, 40);
+    EXPECT_EQ(l.back.top, 701);
 }
 
 TEST(DifficultyScreen, LayoutAt1026x793) {
@@ -75,8 +80,10 @@ TEST(DifficultyScreen, LayoutAt1026x793) {
     });
     s->key(27);
     EXPECT_EQ(alegere_dificultate(), 0);
-    EXPECT_EQ(layout.aux, 133);
-    EXPECT_EQ(layout.dscy, 609);
+    // Rows 133 apart, from each label's bottom to the next one's top.
+    const LevelLayout l = level_layout(1026, 793);
+    EXPECT_EQ(l.buttons[1].top - l.buttons[0].bottom, 133);
+    EXPECT_EQ(l.buttons[2].top, 609);
 }
 
 struct ChoiceCase {

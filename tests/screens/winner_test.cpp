@@ -47,7 +47,8 @@ TEST_F(WinnerScreen, LayoutAt1026x793) {
     std::strcpy(player.sir, "Ana!");
     board.timp = 3725;
     castigator();
-    EXPECT_EQ(layout.aux, 159);
+    // Three rows of 53 under the greeting: (793 - 159 - 8) / 3 = 208.
+    EXPECT_EQ(winner_layout(1026, 793, "Ana!", "01:02:05").felicitari.y, 208);
     EXPECT_TRUE(label_at(*s, (1026 - 11 * 26) / 2, 208, "Felicitari,", 6, YELLOW));
     EXPECT_TRUE(label_at(*s, (1026 - 4 * 26) / 2, 267, "Ana!", 6, YELLOW));
     EXPECT_TRUE(label_at(*s, 40, 480, "Ai terminat in:", 6, YELLOW));
@@ -89,8 +90,8 @@ TEST_F(WinnerScreen, BackButtonBoxIsItsLabel) {
     // The bottom-right corner of the size-6 label, 53 rows high.
     s->move(40 + 6 * 26, 701 + 53).press();
     EXPECT_EQ(button_loop(winner_button(), false), 1);
-    EXPECT_EQ(layout.dax, 40);
-    EXPECT_EQ(layout.day, 701);
+    EXPECT_EQ(winner_button()[0].left, 40);
+    EXPECT_EQ(winner_button()[0].top, 701);
     EXPECT_TRUE(label_at(*s, 40, 701, "\xCEnapoi", 6, GREEN));
 }
 

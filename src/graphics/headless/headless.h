@@ -70,7 +70,8 @@ public:
     // would: the handler's note and wake-up, answered by the next query.
     Session& signal(int number);
     // The screen becomes width x height pixels while the game waits, as a
-    // monitor changing size; the picture is fitted onto it (gfx::fit_area).
+    // monitor changing size: the area and scale of a start on it
+    // (gfx::scale_for_screen), cleared, and the game told (isresized).
     Session& resize(int width, int height);
 
     // ---- Reading the screen (in screen pixels) ----

@@ -28,14 +28,17 @@ gfx::PixelBuffer HeadlessDisplay::open(int width, int height, const char*) {
 
 void HeadlessDisplay::resize_screen(int width, int height) {
     if (!open_) return;
-    std::vector<std::uint32_t> before = std::move(pixels_);
-    const gfx::PixelBuffer old = gfx::view_of({before.data(), width_, height_, width_},
-                                              placement_);
+    // As a full-screen window on a monitor of that size: the scale and the
+    // logical area a start there would have.
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    scale_ = gfx::scale_for_screen(width_, height_);
+    screen_ = gfx::logical_size({width_, height_}, scale_);
+    area_ = screen_;
     placement_ = gfx::fit_area(area_, scale_, {width_, height_});
-    gfx::redraw_into(gfx::view_of({pixels_.data(), width_, height_, width_}, placement_), placement_.scale, old);
+    gfx::new_window_pixels(gfx::view_of({pixels_.data(), width_, height_, width_}, placement_), placement_.scale,
+                           area_);
 }
 
 void HeadlessDisplay::pump(gfx::InputState& input, bool wait) {
@@ -65,7 +68,8 @@ void HeadlessDisplay::pump(gfx::InputState& input, bool wait) {
             return;
         case Step::Kind::resize:
             resize_screen(step.x, step.y);
-            break;
+            input.resized = true;
+            return;
         case Step::Kind::signal:
             // As the handler does: noted, and the wait ends.
             gfx::notify_quit_signal(step.signal);

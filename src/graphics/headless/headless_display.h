@@ -47,7 +47,8 @@ public:
     int height() const { return height_; }
     const std::uint32_t* pixels() const { return pixels_.data(); }
     // The screen becomes width x height pixels under the open window, as a
-    // monitor that changes size: the layer fits the picture onto it again.
+    // monitor that changes size: the window takes the logical area and
+    // scale a start on it would have, cleared, and the game is told.
     void resize_screen(int width, int height);
     const gfx::Placement& placement() const { return placement_; }
 

@@ -1,5 +1,4 @@
-// Copies of the drawing: converted to a window surface of another format,
-// and kept aside while the window's framebuffer is replaced.
+// Copies of the drawing, converted to a window surface of another format.
 #include "graphics/sdl/sdl_blit.h"
 
 #include <algorithm>
@@ -15,16 +14,6 @@ SDL_Rect on_surface(const Rect& rect, const SDL_Surface& surface) {
         return SDL_Rect{0, 0, 0, 0};
     }
     return SDL_Rect{x1, y1, x2 - x1, y2 - y1};
-}
-
-PixelBuffer copy_pixels(const PixelBuffer& pixels, std::vector<std::uint32_t>& store) {
-    if (pixels.pixels == nullptr || pixels.width <= 0 || pixels.height <= 0) return {};
-    store.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
-    for (int y = 0; y < pixels.height; ++y) {
-        std::copy_n(pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.pitch, pixels.width,
-                    store.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width);
-    }
-    return {store.data(), pixels.width, pixels.height, pixels.width};
 }
 
 void copy_converted(const PixelBuffer& pixels, const Rect& rect, SDL_Surface& surface, int dx, int dy) {

@@ -1,6 +1,5 @@
 // Copies of the drawing, already at the screen's resolution: changed parts
-// into an SDL window surface of another pixel format, and the whole kept
-// aside while the window's framebuffer is replaced.
+// into an SDL window surface of another pixel format.
 #pragma once
 
 #include <SDL.h>
@@ -13,10 +12,6 @@ namespace gfx::sdl {
 
 // The part of `rect` that lies on `surface` (empty when none does).
 SDL_Rect on_surface(const Rect& rect, const SDL_Surface& surface);
-
-// A copy of `pixels` kept in `store`, one row after another; the copy's
-// pixels are valid as long as `store` is.
-PixelBuffer copy_pixels(const PixelBuffer& pixels, std::vector<std::uint32_t>& store);
 
 // Copies `rect` of `pixels` into `surface` at that place moved by (dx, dy),
 // converted to its format.

@@ -47,7 +47,7 @@ public:
         return logical_size(monitor_size_, scale_);
     }
 
-    // The open window's picture may be fitted to a size it was not laid out for.
+    // The open window's scale: the one its picture is drawn at now.
     Scale scale() override { return window_ != nullptr ? placement_.scale : scale_; }
 
     PixelBuffer open(int width, int height, const char* title) override {
@@ -340,8 +340,9 @@ private:
     }
 
     // The window changed size (its monitor did, or it went full screen on
-    // another), so SDL has dropped its framebuffer: the layer draws the
-    // current screen again into the new one, fitted to its size.
+    // another), so SDL has dropped its framebuffer: the window takes the
+    // logical area and scale a start on that monitor would have, and the
+    // game, told so, draws its current screen again for them.
     void resized() {
         // The event can be older than the framebuffer (a full-screen window
         // reports its size once while it is made): then nothing was lost.
@@ -349,13 +350,22 @@ private:
         if (SDL_UpdateWindowSurfaceRects(window_, &corner, 1) == 0) {
             return;
         }
-        // The old picture, for a screen whose drawing was too long to keep;
-        // the old framebuffer goes with the next line.
-        std::vector<std::uint32_t> before;
-        const PixelBuffer old = gfx::drawing_kept() ? PixelBuffer{} : sdl::copy_pixels(buffer_, before);
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_ == nullptr) {
+            fail();
+        }
+        // A full-screen window covers its monitor: the monitor's rule gives
+        // the scale. A smaller window keeps the scale it has.
+        const Size pixels{surface_->w, surface_->h};
+        if (full_screen_) {
+            monitor_size_ = pixels;
+            scale_ = scale_for_screen(pixels.width, pixels.height);
+        }
+        area_ = logical_size(pixels, scale_);
         take_surface();
         SDL_FillRect(surface_, nullptr, 0);
-        gfx::redraw_into(buffer_, placement_.scale, old);
+        gfx::new_window_pixels(buffer_, placement_.scale, area_);
+        queue_.push_resize();
         present_all();
         // The pointer, where it rests, now lies over another logical pixel.
         ::Window root = 0, child = 0;

@@ -181,25 +181,20 @@ private:
     }
 
     // The window should now have other pixels (a scale or mode change, a
-    // move to another output): the current screen drawn again into a new
-    // buffer of them, fitted as on X.
+    // move to another output): a new buffer of them, with the logical area
+    // and scale a start there would have, and the game, told so, draws its
+    // current screen again for them.
     void refit() {
         const PixelBuffer whole = window_.buffer();
         if (whole.pixels == nullptr) return;
-        std::vector<std::uint32_t> before;
-        PixelBuffer old;
-        if (!drawing_kept()) {
-            before.assign(view_.pixels == nullptr ? 0 : static_cast<std::size_t>(view_.width) * view_.height, 0);
-            for (int y = 0; y < view_.height; ++y) {
-                std::copy(view_.pixels + static_cast<std::ptrdiff_t>(y) * view_.pitch,
-                          view_.pixels + static_cast<std::ptrdiff_t>(y) * view_.pitch + view_.width,
-                          before.data() + static_cast<std::ptrdiff_t>(y) * view_.width);
-            }
-            old = {before.data(), view_.width, view_.height, view_.width};
-        }
         window_.make_buffer();
+        const PixelBuffer fresh = window_.buffer();
+        screen_ = {fresh.width, fresh.height};
+        scale_ = scale_for_screen(screen_.width, screen_.height);
+        area_ = logical_size(screen_, scale_);
         place();
-        redraw_into(view_, placement_.scale, old);
+        new_window_pixels(view_, placement_.scale, area_);
+        queue_.push_resize();
         if (shown_) window_.show(nullptr, 0);
         pointer_.rescale();
         // The pointer, where it rests, now lies over another logical pixel.

@@ -1,7 +1,8 @@
 // A small game-like program for the window tests: opens the window the way
 // the game does, draws a marker, and reports each key code and left press it
 // receives on standard output. Each key also repaints the marker in the next
-// colour, so a test can see the change reach the screen. Built twice: on the
+// colour, so a test can see the change reach the screen; a new window size
+// has it drawn again, as the game draws its screen again. Built twice: on the
 // SDL window, and (PROBE_CHOSEN_WINDOW) on the window the game chooses, native
 // under a Wayland compositor.
 #include <cstdio>
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     std::printf("ready %d %d\n", width, height);
     std::fflush(stdout);
     for (;;) {
+        if (isresized()) {
+            clearresized();
+            draw_marker(marker_colors[next]);
+        }
         if (kbhit() != 0) {
             std::printf("key %d\n", getch());
             std::fflush(stdout);

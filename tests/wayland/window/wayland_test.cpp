@@ -1,7 +1,7 @@
 // The game as a native Wayland client of a real compositor (a private
 // headless sway): the same pixels as an X screen of the output's pixels at
-// scale 1 and 2, refitted on a change of scale or mode with the pointer
-// still landing, the key codes of X, and its endings: the close request, a
+// scale 1 and 2, laid out again on a change of scale or mode with the
+// pointer still landing, the key codes of X, and its endings: the close request, a
 // compositor that goes away and SIGTERM. Each test has a sway of its own.
 #include <gtest/gtest.h>
 
@@ -91,11 +91,12 @@ public:
         if (process_->running()) process_->kill_now(SIGKILL);
     }
     Process& process() { return *process_; }
-    // The output changed to `output`, where the game's picture, laid out
-    // as before, now stands at `placement`.
-    void output_is(Output output, gfx::Placement placement) {
+    // The output changed to `output`, which the game now lays out for as a
+    // start there would.
+    void output_is(Output output) {
         output_ = output;
-        placement_ = placement;
+        layout_ = output.layout();
+        placement_ = as_laid_out(output);
     }
     const gfx::Placement& placement() const { return placement_; }
 
@@ -150,7 +151,7 @@ private:
     Input& input_;
     PlayDir& dir_;
     Output output_;
-    Layout layout_ = output_.layout();  // for the output it started on
+    Layout layout_ = output_.layout();  // for the output it is on
     gfx::Placement placement_ = as_laid_out(output_);
     std::unique_ptr<Process> process_;
 };
@@ -251,9 +252,9 @@ void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class OutputChange : public testing::TestWithParam<ChangeCase> {};
 
-// The board refitted to the output's new pixels as on X (the same picture
-// where the pixels stay), and a click on "Înapoi" still lands there.
-TEST_P(OutputChange, RefitsTheBoardAndAClickStillLands) {
+// The board laid out and drawn again for the output's new pixels as on X,
+// the cursor where it was, and a click on "Înapoi" still lands there.
+TEST_P(OutputChange, LaysTheBoardOutAgainAndAClickStillLands) {
     const Output before{{1920, 1080}, 1};
     Sway sway(before.pixels.width, before.pixels.height, before.scale);
     Input input(sway);
@@ -265,16 +266,15 @@ TEST_P(OutputChange, RefitsTheBoardAndAClickStillLands) {
 
     const ChangeCase& c = GetParam();
     ASSERT_TRUE(sway.msg(std::string("output HEADLESS-1 ") + c.command));
-    const gfx::Size area = before.area();
-    game.output_is(c.after, gfx::fit_area(area, gfx::scale_for_screen(1920, 1080), c.after.pixels));
-    const Layout at = before.layout();
+    game.output_is(c.after);
+    const Layout at = c.after.layout();
     const Box frame = placed(at.board_frame(), game.placement());
     const Box back = placed(at.back(), game.placement());
     const std::optional<Image> board = game.shows([&](const Image& now) {
         return now.width == c.after.pixels.width && now.lit_outside({frame, back}) == 0 &&
                now.at(frame.x + 1, frame.y + frame.h / 2) != rgb::black;
     });
-    ASSERT_TRUE(board) << "the board was not refitted to the new output";
+    ASSERT_TRUE(board) << "the board was not laid out again for the new output";
     EXPECT_TRUE(game.cell_highlighted(5, 5));
     ASSERT_TRUE(game.click(at.back()));
     EXPECT_TRUE(game.shows_only(at.title_screen())) << "the click on \"\xCEnapoi\" did not lead to the title";
