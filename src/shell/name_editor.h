@@ -21,7 +21,6 @@ public:
 
     const char* sir() const { return sir_; }
     int32 ltext() const { return ltext_; }
-    int32 position() const { return i_; }  // 0 before the first character
     bool ended() const { return ended_; }
 
 private:

@@ -50,7 +50,6 @@ public:
     // monitor that changes size: the window takes the logical area and
     // scale a start on it would have, cleared, and the game is told.
     void resize_screen(int width, int height);
-    const gfx::Placement& placement() const { return placement_; }
 
 private:
     gfx::Size screen_;
