@@ -238,7 +238,8 @@ TEST_F(WindowTest, HidpiScreenDrawsTheLogicalAreaAtTwiceItsSize) {
 }
 
 // A screen of fewer colours gives the window a framebuffer of its own pixel
-// format: the drawing is converted into it, the first picture and each change.
+// format: the drawing is converted into it, each change and the whole of a
+// new framebuffer.
 struct Depth {
     const char* name;
     int depth;
@@ -266,9 +267,15 @@ TEST_P(OtherDepthTest, MarkerAndItsChangeShowInTheScreensColours) {
     screen.focus(*probe.window);
     screen.key("space");
     EXPECT_EQ(probe.child.line(10s), "key 32");
-    EXPECT_TRUE(shows(screen, 50, 50, depth.second));
+    ASSERT_TRUE(shows(screen, 50, 50, depth.second));
     EXPECT_EQ(screen.pixel(109, 109), depth.second);
     EXPECT_EQ(screen.pixel(110, 110), 0u);
+
+    // Resized, the window has a new framebuffer, shown whole: the drawing
+    // fitted to 500x375 below a black band of 12 rows.
+    ASSERT_TRUE(run({"xdotool", "windowsize", std::to_string(*probe.window), "500", "400"}, screen.name()));
+    EXPECT_TRUE(shows(screen, 30, 30, depth.second));
+    EXPECT_EQ(screen.pixel(30, 5), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, OtherDepthTest,
