@@ -60,6 +60,21 @@ int Screen::height() const {
 
 Image Screen::grab() const { return grab({0, 0, width(), height()}); }
 
+namespace {
+
+// The channel of `pixel` under `mask` as a byte, its bits the high ones.
+std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while ((mask >> shift & 1) == 0) ++shift;
+    int bits = 0;
+    while ((mask >> (shift + bits) & 1) != 0) ++bits;
+    const unsigned long value = (pixel & mask) >> shift;
+    return static_cast<std::uint32_t>(bits >= 8 ? value >> (bits - 8) : value << (8 - bits));
+}
+
+}  // namespace
+
 Image Screen::grab(const Box& area) const {
     Image image;
     image.left = std::max(area.x, 0);
@@ -72,14 +87,22 @@ Image Screen::grab(const Box& area) const {
                              AllPlanes, ZPixmap);
     if (shot == nullptr) return {};
     image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    const bool plain = shot->bits_per_pixel == 32 && shot->byte_order == LSBFirst;
+    const bool plain = shot->bits_per_pixel == 32 && shot->byte_order == LSBFirst && shot->red_mask == 0xFF0000 &&
+                       shot->green_mask == 0xFF00 && shot->blue_mask == 0xFF;
     for (int y = 0; y < image.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(shot->data + static_cast<std::ptrdiff_t>(y) *
                                                                                   shot->bytes_per_line);
         for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t p = plain ? row[x] : static_cast<std::uint32_t>(XGetPixel(shot, x, y));
+            std::uint32_t p = 0;
+            if (plain) {
+                p = row[x] & 0xFFFFFFu;
+            } else {
+                const unsigned long raw = XGetPixel(shot, x, y);
+                p = channel(raw, shot->red_mask) << 16 | channel(raw, shot->green_mask) << 8 |
+                    channel(raw, shot->blue_mask);
+            }
             image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                         static_cast<std::size_t>(x)] = p & 0xFFFFFFu;
+                         static_cast<std::size_t>(x)] = p;
         }
     }
     XDestroyImage(shot);

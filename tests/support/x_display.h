@@ -54,11 +54,11 @@ bool display_free(int n);
 std::string start_on_free_display(int first, const std::function<std::vector<std::string>(const std::string&)>& args,
                                   std::unique_ptr<Process>& server, std::chrono::milliseconds patience);
 
-// Xvfb with one screen of width x height, on a free display number, so
-// parallel tests never meet. Stopped when this goes.
+// Xvfb with one screen of width x height at `depth` bits, on a free display
+// number, so parallel tests never meet. Stopped when this goes.
 class XServer {
 public:
-    XServer(int width, int height);
+    XServer(int width, int height, int depth = 24);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -87,7 +87,9 @@ public:
 
     Image grab() const;                // the whole screen
     Image grab(const Box& area) const;  // a part of it
-    // One pixel as 0xRRGGBB; off_screen when (x, y) is not on the screen.
+    // Pixels are 0xRRGGBB whatever the screen's depth: a channel of fewer
+    // bits stands in the high bits of its byte (0x1F of 5 bits as 0xF8).
+    // One pixel; off_screen when (x, y) is not on the screen.
     static constexpr std::uint32_t off_screen = 0xFF000000u;
     std::uint32_t pixel(int x, int y) const;
 

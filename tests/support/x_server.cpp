@@ -68,10 +68,10 @@ std::string start_on_free_display(int first, const std::function<std::vector<std
     return {};
 }
 
-XServer::XServer(int width, int height) {
+XServer::XServer(int width, int height, int depth) {
     // From 100 on: the numbers below are the desktops' own, and Xorg's
     // test servers start at 200.
-    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     name_ = start_on_free_display(
         100,
         [&](const std::string& display) {

@@ -10,13 +10,7 @@
 
 namespace gfx::sdl {
 
-void ask_for_full_screen(SDL_Window* window) {
-    ::Display* x = nullptr;
-    ::Window x_window = 0;
-    if (!x11_of(window, x, x_window)) {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return;
-    }
+void ask_for_full_screen(::Display* x, ::Window x_window) {
     const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
     const Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
     XChangeProperty(x, x_window, state, XA_ATOM, 32, PropModeAppend,

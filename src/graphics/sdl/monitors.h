@@ -12,7 +12,7 @@ namespace gfx::sdl {
 // Sets _NET_WM_STATE_FULLSCREEN on a window not yet shown, the way a window
 // asks for full screen from its first appearance: the window manager keeps
 // it full screen on whichever monitor it is on.
-void ask_for_full_screen(SDL_Window* window);
+void ask_for_full_screen(::Display* x, ::Window x_window);
 
 // The SDL display that holds the pointer (the first when none does), where
 // a new window belongs, as window managers place new windows.

@@ -25,12 +25,8 @@ bool window_manager_running(::Display* x) {
     return XGetSelectionOwner(x, XInternAtom(x, name.c_str(), False)) != None;
 }
 
-void paint_black_when_exposed(SDL_Window* window) {
-    ::Display* x = nullptr;
-    ::Window x_window = 0;
-    if (x11_of(window, x, x_window)) {
-        XSetWindowBackground(x, x_window, BlackPixel(x, DefaultScreen(x)));
-    }
+void paint_black_when_exposed(::Display* x, ::Window x_window) {
+    XSetWindowBackground(x, x_window, BlackPixel(x, DefaultScreen(x)));
 }
 
 void stop_raw_pointer_events(::Display* x) {

@@ -15,7 +15,7 @@ bool window_manager_running(::Display* x);
 
 // The X server paints the window black wherever it is exposed, from its
 // mapping on, before anything of the game's arrives.
-void paint_black_when_exposed(SDL_Window* window);
+void paint_black_when_exposed(::Display* x, ::Window x_window);
 
 // Leaves SDL's raw pointer events of the whole screen, taken for a relative
 // mouse mode the game never uses: every move of the mouse, over any window,

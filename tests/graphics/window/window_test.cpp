@@ -1,6 +1,7 @@
 // The game's window on a real X display, driven as a player's desktop would:
 // full screen, drawing on the screen, keys and clicks with the game's codes,
-// the close box, being covered and resized, a HiDPI screen, and no display.
+// the close box, being covered and resized, a HiDPI screen, screens of fewer
+// colours, and no display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +236,56 @@ TEST_F(WindowTest, HidpiScreenDrawsTheLogicalAreaAtTwiceItsSize) {
     ASSERT_TRUE(run({"xdotool", "mousemove", "401", "603", "click", "1"}, big.name()));
     EXPECT_EQ(probe.child.line(10s), "click 200 301");
 }
+
+// A screen of fewer colours gives the window a framebuffer of its own pixel
+// format: the drawing is converted into it, each change and the whole of a
+// new framebuffer.
+struct Depth {
+    const char* name;
+    int depth;
+    std::uint32_t first, second;  // the markers as the screen shows them
+};
+void PrintTo(const Depth& depth, std::ostream* out) { *out << depth.name; }
+
+class OtherDepthTest : public ::testing::TestWithParam<Depth> {};
+
+TEST_P(OtherDepthTest, MarkerAndItsChangeShowInTheScreensColours) {
+    const Depth& depth = GetParam();
+    xtest::XServer server(1024, 768, depth.depth);
+    if (server.name().empty()) XTEST_UNAVAILABLE("no private Xvfb could be started");
+    Screen screen(server.name());
+    ASSERT_TRUE(screen.ok());
+    Probe probe(screen);
+    ASSERT_TRUE(probe.window);
+    EXPECT_EQ(*probe.ready, "ready 1024 768");
+    ASSERT_TRUE(shows(screen, 50, 50, depth.first));
+    EXPECT_EQ(screen.pixel(10, 10), depth.first);
+    EXPECT_EQ(screen.pixel(109, 109), depth.first);
+    EXPECT_EQ(screen.pixel(9, 9), 0u);
+    EXPECT_EQ(screen.pixel(110, 110), 0u);
+
+    screen.focus(*probe.window);
+    screen.key("space");
+    EXPECT_EQ(probe.child.line(10s), "key 32");
+    ASSERT_TRUE(shows(screen, 50, 50, depth.second));
+    EXPECT_EQ(screen.pixel(109, 109), depth.second);
+    EXPECT_EQ(screen.pixel(110, 110), 0u);
+
+    // Resized, the window has a new framebuffer, and the probe draws again
+    // at the scale of a 500x400 screen (400/768): the marker covers the
+    // pixels 5 to 56.
+    ASSERT_TRUE(run({"xdotool", "windowsize", std::to_string(*probe.window), "500", "400"}, screen.name()));
+    EXPECT_TRUE(shows(screen, 30, 30, depth.second));
+    EXPECT_EQ(screen.pixel(5, 5), depth.second);
+    EXPECT_EQ(screen.pixel(56, 56), depth.second);
+    EXPECT_EQ(screen.pixel(4, 30), 0u);
+    EXPECT_EQ(screen.pixel(57, 57), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, OtherDepthTest,
+                         ::testing::Values(Depth{"rgb565", 16, 0x986430, 0x40CC20},
+                                           Depth{"rgb555", 15, 0x986030, 0x40C820}),
+                         [](const ::testing::TestParamInfo<Depth>& depth) { return std::string(depth.param.name); });
 
 TEST(NoDisplay, ReportsOneLineAndExitsWithCodeOne) {
     Process probe(spawn({WINDOW_PROBE}, ""));
