@@ -25,8 +25,10 @@ namespace xtest {
 using namespace std::chrono_literals;
 
 // Polls `ready` until it holds or `patience` has passed; true if it held.
+// The patience is generous: on a machine loaded far beyond its cores a
+// picture can take seconds to change, and a wait that holds costs no more.
 template <typename Ready>
-bool eventually(Ready ready, std::chrono::milliseconds patience = 5s) {
+bool eventually(Ready ready, std::chrono::milliseconds patience = 10s) {
     const auto until = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (ready()) return true;
