@@ -174,10 +174,8 @@ bool citire_salvare() {
     if (!contents.has_flag) return false;
     take_history(contents);
     bool took_board = false;
-    if (contents.flag != 0) {
-        if (contents.too_long) {
-            // said above
-        } else if (!contents.board_complete) {
+    if (contents.flag != 0 && !contents.too_long) {  // a file cut short was said above
+        if (!contents.board_complete) {
             console::message(std::string("jocul salvat din ") + save_format::file_name +
                              " este incomplet si nu a fost reluat");
         } else if (read.board_problem) {
