@@ -40,11 +40,6 @@ std::string beside(const std::string& link_shown, const std::string& text) {
     return slash == std::string::npos ? text : link_shown.substr(0, slash + 1) + text;
 }
 
-bool fail(Failure& failure, int error, const std::string& path, const std::string& folder = {}) {
-    failure = {error, path, folder};
-    return false;
-}
-
 // Reads the link `name` in `dir` when it is the user's own: the owner and the
 // text are of one and the same link, whatever replaces it meanwhile.
 // Returns 0, regular_file::foreign_link, or an errno (EINVAL: not a link).
@@ -73,6 +68,11 @@ void Fd::reset(int fd) {
         ops().close(open);
     } catch (...) {  // a descriptor given up on: nothing may leave a destructor
     }
+}
+
+bool fail(Failure& failure, int error, const std::string& path, const std::string& folder) {
+    failure = {error, path, folder};
+    return false;
 }
 
 std::string joined(const std::string& folder, const std::string& name) {

@@ -43,6 +43,9 @@ struct Failure {
     std::string folder;
 };
 
+// Fills `failure` and returns false.
+bool fail(Failure& failure, int error, const std::string& path, const std::string& folder = {});
+
 // A file as the walk reached it: its folder, open, and its name there. The
 // folder is held by its descriptor, so whatever is renamed or swapped on the
 // way afterwards, every use goes to this very folder.

@@ -57,7 +57,7 @@ bool same_version(const struct stat& one, const struct stat& other) {
     auto same_time = [](const timespec& a, const timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     };
-    return one.st_ino == other.st_ino && one.st_dev == other.st_dev && one.st_size == other.st_size &&
+    return atomic_write::same_file(one, other) && one.st_size == other.st_size &&
            same_time(one.st_mtim, other.st_mtim) && same_time(one.st_ctim, other.st_ctim);
 }
 
@@ -174,10 +174,8 @@ bool citire_salvare() {
     if (!contents.has_flag) return false;
     take_history(contents);
     bool took_board = false;
-    if (contents.flag != 0) {
-        if (contents.too_long) {
-            // said above
-        } else if (!contents.board_complete) {
+    if (contents.flag != 0 && !contents.too_long) {  // a file cut short was said above
+        if (!contents.board_complete) {
             console::message(std::string("jocul salvat din ") + save_format::file_name +
                              " este incomplet si nu a fost reluat");
         } else if (read.board_problem) {

@@ -37,11 +37,6 @@ bool may_replace_in(int dir, const struct stat& info) {
 
 }  // namespace
 
-bool fail(Failure& failure, int error, const std::string& path, const std::string& folder) {
-    failure = {error, path, folder};
-    return false;
-}
-
 bool same_file(const struct stat& one, const struct stat& other) {
     return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
 }

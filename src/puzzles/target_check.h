@@ -10,6 +10,7 @@
 
 namespace atomic_write {
 
+using path_walk::fail;
 using path_walk::Failure;
 using path_walk::Place;
 
@@ -28,9 +29,6 @@ bool check_target(Place place, Target& target, Failure& failure);
 // `info`), known to the player as `path`.
 bool may_be_replaced(int dir, const std::string& name, const std::string& path, const struct stat& info,
                      Failure& failure);
-
-// Fills `failure` and returns false.
-bool fail(Failure& failure, int error, const std::string& path, const std::string& folder = {});
 
 // Whether two stats are of one and the same file.
 bool same_file(const struct stat& one, const struct stat& other);
