@@ -62,19 +62,13 @@ double median(std::vector<double> v) {
 // The tests' keyboard and pointer on sway's seat.
 class Input {
 public:
-    Input(const Options& o, const xtest::Sway& sway) {
-        xtest::Spawn spawn;
-        spawn.args = {o.input.string()};
-        spawn.env = sway.env();
-        process_ = std::make_unique<xtest::Process>(spawn);
-        require(process_->line(10s) == "ready", "no virtual keyboard and pointer");
+    Input(const Options& o, const xtest::Sway& sway) : input_(sway, o.input.string()) {
+        require(input_.ready(), "no virtual keyboard and pointer");
     }
-    void send(const std::string& command) {
-        require(process_->write_input(command + "\n") && process_->line(10s) == "ok", "input refused: " + command);
-    }
+    void send(const std::string& command) { require(input_.send(command), "input refused: " + command); }
 
 private:
-    std::unique_ptr<xtest::Process> process_;
+    xtest::SwayInput input_;
 };
 
 // The game on sway, its standard error (with WAYLAND_DEBUG's record when

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <string_view>
+#include <vector>
 
 #include "graphics/display.h"
 

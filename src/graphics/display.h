@@ -19,6 +19,14 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;  // w, h > 0 for a non-empty rectangle
 };
 
+// The part of `rect` inside (0, 0)-(size): w or h <= 0 where none is.
+inline Rect clipped(const Rect& rect, Size size) {
+    const int x1 = rect.x > 0 ? rect.x : 0, y1 = rect.y > 0 ? rect.y : 0;
+    const int x2 = rect.x + rect.w < size.width ? rect.x + rect.w : size.width;
+    const int y2 = rect.y + rect.h < size.height ? rect.y + rect.h : size.height;
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
 // The factor s = num / den between the game's logical pixels and the
 // screen's: logical pixel x covers screen pixels floor(x s) to
 // floor((x + 1) s) - 1, so neighbouring pixels tile without gaps or overlaps.

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <vector>
 
 #include "graphics/display.h"
 #include "graphics/graphics.h"

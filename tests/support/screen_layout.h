@@ -1,8 +1,8 @@
 // Where each screen of the game puts its texts on a maxx x maxy area, in
 // logical pixels, for the tests and benchmarks that look at or click on a
 // real screen. Texts are measured with the graphics layer's current faces,
-// so the boxes hold for any font the game is built with. Each screen's rule
-// is written here once; the board's is the game's own board_geometry.
+// so the boxes hold for any font the game is built with. The boxes come from
+// the game's own layout functions.
 #pragma once
 
 #include <array>

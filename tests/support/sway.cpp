@@ -156,4 +156,16 @@ void Sway::kill() {
     if (sway_) sway_->exit_code(5s);
 }
 
+SwayInput::SwayInput(const Sway& sway, const std::string& program) {
+    Spawn spawn;
+    spawn.args = {program};
+    spawn.env = sway.env();
+    process_ = std::make_unique<Process>(spawn);
+    ready_ = process_->started() && process_->line(10s) == "ready";
+}
+
+bool SwayInput::send(const std::string& command) {
+    return process_->write_input(command + "\n") && process_->line(10s) == "ok";
+}
+
 }  // namespace xtest

@@ -44,4 +44,19 @@ private:
     std::string trouble_;
 };
 
+// The tests' keyboard and pointer on a sway's seat: the wl_input helper at
+// `program`, which takes one command a line (see wl_input.cpp).
+class SwayInput {
+public:
+    SwayInput(const Sway& sway, const std::string& program);
+    // Whether both devices are on the seat.
+    bool ready() const { return ready_; }
+    // Sends one command; true once the compositor has it.
+    bool send(const std::string& command);
+
+private:
+    std::unique_ptr<Process> process_;
+    bool ready_ = false;
+};
+
 }  // namespace xtest

@@ -31,8 +31,8 @@ enum class Font {
     real,   // the game's embedded faces (pixel tests of real text, snapshots)
 };
 
-// Test-font metrics: every character of `size` is char_width(size) pixels
-// wide and text_height(size) pixels high, the same in both faces.
+// Test-font metrics: every character of `size` is fixed_char_width(size)
+// pixels wide and fixed_text_height(size) pixels high, the same in both faces.
 // Sizes 3..8: heights 32, 42, 47, 53, 66, 80; widths 12, 20, 24, 26, 32, 40.
 int fixed_char_width(int size);
 int fixed_text_height(int size);

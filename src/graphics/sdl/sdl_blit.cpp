@@ -1,27 +1,20 @@
 // Copies of the drawing, converted to a window surface of another format.
 #include "graphics/sdl/sdl_blit.h"
 
-#include <algorithm>
-
 namespace gfx::sdl {
 
 SDL_Rect on_surface(const Rect& rect, const SDL_Surface& surface) {
-    const int x1 = std::max(rect.x, 0);
-    const int y1 = std::max(rect.y, 0);
-    const int x2 = std::min(rect.x + rect.w, surface.w);
-    const int y2 = std::min(rect.y + rect.h, surface.h);
-    if (x2 <= x1 || y2 <= y1) {
+    const Rect on = clipped(rect, {surface.w, surface.h});
+    if (on.w <= 0 || on.h <= 0) {
         return SDL_Rect{0, 0, 0, 0};
     }
-    return SDL_Rect{x1, y1, x2 - x1, y2 - y1};
+    return SDL_Rect{on.x, on.y, on.w, on.h};
 }
 
 void copy_converted(const PixelBuffer& pixels, const Rect& rect, SDL_Surface& surface, int dx, int dy) {
     // Only what lies on both the drawing and the surface.
-    const int x1 = std::max(rect.x, 0), y1 = std::max(rect.y, 0);
-    const int x2 = std::min(rect.x + rect.w, pixels.width);
-    const int y2 = std::min(rect.y + rect.h, pixels.height);
-    const SDL_Rect out = on_surface({x1 + dx, y1 + dy, x2 - x1, y2 - y1}, surface);
+    const Rect drawn = clipped(rect, {pixels.width, pixels.height});
+    const SDL_Rect out = on_surface({drawn.x + dx, drawn.y + dy, drawn.w, drawn.h}, surface);
     if (out.w <= 0 || out.h <= 0) {
         return;
     }

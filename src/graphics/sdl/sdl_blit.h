@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 
-#include <vector>
-
 #include "graphics/display.h"
 
 namespace gfx::sdl {

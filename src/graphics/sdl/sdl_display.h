@@ -40,7 +40,6 @@ private:
     void start_video();
     [[noreturn]] static void fail();
     SDL_Window* create_window();
-    Rect clip(const Rect& rect) const;
     void present_all();
     void take_surface();
     void resized();

@@ -3,7 +3,6 @@
 // when its size changes.
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,7 +104,7 @@ void SdlDisplay::present(const Rect* rects, int count) {
     }
     rects_.clear();
     for (int i = 0; i < count; ++i) {
-        const Rect drawn = clip(rects[i]);
+        const Rect drawn = clipped(rects[i], {buffer_.width, buffer_.height});
         if (!direct_) {
             sdl::copy_converted(buffer_, drawn, *surface_, placement_.x, placement_.y);
         }
@@ -160,15 +159,6 @@ SDL_Window* SdlDisplay::create_window() {
     sdl::set_window_icon(window);
     sdl::paint_black_when_exposed(x_, x_window_);
     return window;
-}
-
-// The part of a rectangle of screen pixels that lies on the drawing.
-Rect SdlDisplay::clip(const Rect& rect) const {
-    const int x1 = rect.x > 0 ? rect.x : 0;
-    const int y1 = rect.y > 0 ? rect.y : 0;
-    const int x2 = rect.x + rect.w < buffer_.width ? rect.x + rect.w : buffer_.width;
-    const int y2 = rect.y + rect.h < buffer_.height ? rect.y + rect.h : buffer_.height;
-    return {x1, y1, x2 - x1, y2 - y1};
 }
 
 // Shows the whole window: the drawing and the black around it.

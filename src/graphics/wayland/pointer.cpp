@@ -4,6 +4,7 @@
 #include <linux/input-event-codes.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace gfx::wl {
 

@@ -9,16 +9,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "graphics/input_queue.h"
-
 namespace gfx::wl {
 
 class Pointer {
 public:
     ~Pointer() { release(); }
-    // `to_pixels` turns surface coordinates into the window's pixels,
-    // `push` receives them (a move, or a press where it was made);
-    // `scale` gives the arrow's scale.
+    // `push` receives the pointer's place in surface coordinates (a move,
+    // or a press where it was made); `scale` gives the arrow's scale.
     struct Hooks {
         std::function<void(double sx, double sy, bool press)> push;
         std::function<int()> scale;

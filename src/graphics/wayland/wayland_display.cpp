@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "console/console_message.h"

@@ -213,17 +213,12 @@ void Window::show(const Rect* rects, int count) {
         }
     }
     wl_surface_attach(surface_, b.buffer, 0, 0);
-    const auto clip = [&](const Rect& r) {
-        const int x1 = std::max(r.x, 0), y1 = std::max(r.y, 0);
-        const int x2 = std::min(r.x + r.w, b.size.width), y2 = std::min(r.y + r.h, b.size.height);
-        return Rect{x1, y1, x2 - x1, y2 - y1};
-    };
     if (rects == nullptr) {
         wl_surface_damage_buffer(surface_, 0, 0, b.size.width, b.size.height);
         other.all_missing = true;
     } else {
         for (int i = 0; i < count; ++i) {
-            const Rect r = clip(rects[i]);
+            const Rect r = clipped(rects[i], b.size);
             if (r.w <= 0 || r.h <= 0) continue;
             wl_surface_damage_buffer(surface_, r.x, r.y, r.w, r.h);
             if (other.missing.size() >= 32) {

@@ -58,7 +58,6 @@ public:
     // The close request, and a change of the pixels the window should have.
     std::function<void()> on_close;
     std::function<void()> on_change;
-    wl_surface* surface() const { return surface_; }
 
 private:
     struct Buffer {

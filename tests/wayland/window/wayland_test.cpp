@@ -29,23 +29,9 @@ using namespace e2e;
 using xtest::Sway;
 
 // The tests' keyboard and pointer on sway's seat (tests/support/wl_input).
-class Input {
+class Input : public xtest::SwayInput {
 public:
-    explicit Input(const Sway& sway) {
-        Spawn spawn;
-        spawn.args = {WL_INPUT};
-        spawn.env = sway.env();
-        process_ = std::make_unique<Process>(spawn);
-        ready_ = process_->started() && process_->line(10s) == "ready";
-    }
-    bool ready() const { return ready_; }
-    bool send(const std::string& command) {
-        return process_->write_input(command + "\n") && process_->line(10s) == "ok";
-    }
-
-private:
-    std::unique_ptr<Process> process_;
-    bool ready_ = false;
+    explicit Input(const Sway& sway) : SwayInput(sway, WL_INPUT) {}
 };
 
 // An output of `pixels` at a whole `scale`, and where the game draws on it.
