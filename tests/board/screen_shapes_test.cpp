@@ -18,17 +18,14 @@
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
 #include "graphics/text.h"
+#include "picture.h"
 
 namespace {
 
+using fixture::Picture;
 using headless::Session;
 
 const std::string empty_board(81, '.');
-
-struct Picture {
-    int width = 0;
-    std::vector<std::uint32_t> pixels;
-};
 
 // The board screen of `shown` (the puzzle when empty) on a screen of
 // `screen` pixels, as it waits for input after the steps of `play`.
@@ -41,12 +38,9 @@ Picture board_screen(gfx::Size screen, std::string_view shown,
     layout.maxy = area.height;
     fixture::set_up(fixture::solution, fixture::puzzle, shown);
     Session s(area.width, area.height, {.font = headless::Font::real, .scale = scale});
-    Picture picture{s.width(), {}};
+    Picture picture;
     play(s);
-    s.check([&] {
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) picture.pixels.push_back(s.pixel(x, y));
-    });
+    s.check([&] { picture = fixture::grab(s); });
     s.key(27);
     EXPECT_EQ(joc(), 0);
     EXPECT_TRUE(s.script_done());
