@@ -19,6 +19,7 @@
 #include "graphics/headless/headless.h"
 #include "graphics/text.h"
 #include "picture.h"
+#include "screens/back_button.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ TEST(ScreenShapes, PlayKeepsTheLinesWholeAndLeavesNothingBehind) {
 
         gfx::TextRenderer& text = gfx::embedded_text();
         const BoardGeometry g = board_geometry(layout.maxx, layout.maxy,
-                                               text.width(SANS_SERIF_FONT, 6, "\xCEnapoi"),
-                                               text.height(SANS_SERIF_FONT, 6));
+                                               text.width(SANS_SERIF_FONT, back_size, back_label),
+                                               text.height(SANS_SERIF_FONT, back_size));
         int steps = 0, damaged = 0;
         std::string first;
         const Picture toured = board_screen(screen, {}, [&](Session& s) {
