@@ -62,7 +62,7 @@ int32 play_pass(int32 d) {
         return -1;
     }
     if (ch >= '1' && ch <= '9') return enter_digit(ch - '0') ? 1 : -1;
-    if (ch == 0) {
+    if (ch == key_code::extended) {
         move_cursor(static_cast<signed char>(getch()), d);
     }
     delay(10);

@@ -3,7 +3,6 @@
 // same state, and played on there.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "board/board.h"
@@ -11,16 +10,12 @@
 #include "graphics/display.h"
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
+#include "picture.h"
 
 namespace {
 
+using fixture::Picture;
 using headless::Session;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 
 // The board screen started on a screen of `sizes.front()` pixels, after a
 // digit, a move and another digit, then the screen resized to each of the
@@ -38,12 +33,7 @@ Picture played(const std::vector<gfx::Size>& sizes) {
     for (std::size_t k = 1; k < sizes.size(); ++k) s.resize(sizes[k].width, sizes[k].height);
     s.arrow(77).arrow(77).key('4').arrow(80);
     Picture picture;
-    s.check([&] {
-         picture.width = s.width();
-         picture.height = s.height();
-         for (int y = 0; y < s.height(); ++y)
-             for (int x = 0; x < s.width(); ++x) picture.pixels.push_back(s.pixel(x, y));
-     }).key(27);
+    s.check([&] { picture = fixture::grab(s); }).key(27);
     EXPECT_EQ(joc(), 0);
     return picture;
 }

@@ -12,10 +12,12 @@
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
 #include "graphics/text.h"
+#include "picture.h"
 
 namespace {
 
 using gfx::Scale;
+using fixture::Picture;
 using headless::Session;
 
 // The game's real text, with the logical box of every text drawn.
@@ -35,19 +37,6 @@ struct RecordingText final : gfx::TextRenderer {
     }
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-Picture grab(const Session& s) {
-    Picture p{s.width(), s.height(), {}};
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) p.pixels.push_back(s.pixel(x, y));
-    return p;
-}
-
 // The board screen of a logical maxx x maxy area at `scale`, after `play`
 // (script steps), as it shows when the play loop next waits.
 template <typename Play>
@@ -61,7 +50,7 @@ Picture board_screen(int maxx, int maxy, Scale scale, std::string_view shown, Pl
     if (text != nullptr) gfx::use_text(text);
     Picture picture;
     play(s);
-    s.check([&] { picture = grab(s); }).key(27);
+    s.check([&] { picture = fixture::grab(s); }).key(27);
     EXPECT_EQ(joc(), 0);
     return picture;
 }

@@ -18,17 +18,15 @@
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
 #include "graphics/text.h"
+#include "picture.h"
+#include "screens/back_button.h"
 
 namespace {
 
+using fixture::Picture;
 using headless::Session;
 
 const std::string empty_board(81, '.');
-
-struct Picture {
-    int width = 0;
-    std::vector<std::uint32_t> pixels;
-};
 
 // The board screen of `shown` (the puzzle when empty) on a screen of
 // `screen` pixels, as it waits for input after the steps of `play`.
@@ -41,12 +39,9 @@ Picture board_screen(gfx::Size screen, std::string_view shown,
     layout.maxy = area.height;
     fixture::set_up(fixture::solution, fixture::puzzle, shown);
     Session s(area.width, area.height, {.font = headless::Font::real, .scale = scale});
-    Picture picture{s.width(), {}};
+    Picture picture;
     play(s);
-    s.check([&] {
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x) picture.pixels.push_back(s.pixel(x, y));
-    });
+    s.check([&] { picture = fixture::grab(s); });
     s.key(27);
     EXPECT_EQ(joc(), 0);
     EXPECT_TRUE(s.script_done());
@@ -104,8 +99,8 @@ TEST(ScreenShapes, PlayKeepsTheLinesWholeAndLeavesNothingBehind) {
 
         gfx::TextRenderer& text = gfx::embedded_text();
         const BoardGeometry g = board_geometry(layout.maxx, layout.maxy,
-                                               text.width(SANS_SERIF_FONT, 6, "\xCEnapoi"),
-                                               text.height(SANS_SERIF_FONT, 6));
+                                               text.width(SANS_SERIF_FONT, back_size, back_label),
+                                               text.height(SANS_SERIF_FONT, back_size));
         int steps = 0, damaged = 0;
         std::string first;
         const Picture toured = board_screen(screen, {}, [&](Session& s) {

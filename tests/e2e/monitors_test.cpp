@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/display.h"
 #include "layout.h"
 #include "player.h"
 #include "support/unavailable.h"
@@ -21,17 +20,13 @@
 namespace e2e {
 namespace {
 
-// Where the game's picture stands on the screen: logical (0, 0) at screen
-// pixel (x, y), drawn at `scale`.
+// Where the game's picture stands on the screen: its (0, 0) at screen
+// pixel (x, y).
 struct Picture {
     Layout at;
     int x = 0, y = 0;
-    gfx::Scale scale;
 
-    Box map(const Box& b) const {
-        const int left = scale.to_screen(b.x), top = scale.to_screen(b.y);
-        return {x + left, y + top, scale.to_screen(b.x + b.w) - left, scale.to_screen(b.y + b.h) - top};
-    }
+    Box map(const Box& b) const { return {x + b.x, y + b.y, b.w, b.h}; }
     std::vector<Box> map(const std::vector<Box>& boxes) const {
         std::vector<Box> out;
         for (const Box& b : boxes) out.push_back(map(b));
@@ -49,11 +44,11 @@ std::string where(const Box& b) {
 // only where a test plugs it in).
 const Box laptop{0, 0, 1920, 1080};
 const Box beside{1920, 0, 1280, 800};
-// Each monitor's own layout, at 1.
-const Picture on_laptop{{1920, 1080}, 0, 0, {1, 1}};
-const Picture on_small{{1024, 768}, 0, 0, {1, 1}};
-const Picture on_1280{{1280, 800}, 0, 0, {1, 1}};
-const Picture on_beside{{1280, 800}, 1920, 0, {1, 1}};
+// Each monitor's own layout.
+const Picture on_laptop{{1920, 1080}, 0, 0};
+const Picture on_small{{1024, 768}, 0, 0};
+const Picture on_1280{{1280, 800}, 0, 0};
+const Picture on_beside{{1280, 800}, 1920, 0};
 
 class Monitors : public ::testing::Test {
 protected:
@@ -157,7 +152,7 @@ TEST_F(Monitors, OpensOnTheMonitorUnderThePointerLaidOutForIt) {
     std::string seen;
     ASSERT_TRUE(covers(beside, seen)) << seen;
     EXPECT_TRUE(screen_->has_state(*game_->window(), "_NET_WM_STATE_FULLSCREEN"));
-    ASSERT_NO_FATAL_FAILURE(title_answers_at({{beside.w, beside.h}, beside.x, beside.y, {1, 1}}));
+    ASSERT_NO_FATAL_FAILURE(title_answers_at({{beside.w, beside.h}, beside.x, beside.y}));
 }
 
 // Openbox with Super+Shift+Right and Left bound to moving the active window

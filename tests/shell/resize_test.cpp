@@ -11,6 +11,7 @@
 #include "board/geometry.h"
 #include "game_fixture.h"
 #include "graphics/headless/headless.h"
+#include "graphics/key_codes.h"
 #include "screens/back_button.h"
 #include "screens/screens.h"
 #include "shell/game.h"
@@ -18,8 +19,6 @@
 
 namespace shell_test {
 namespace {
-
-constexpr int esc = 27;
 
 // Where the tests click and hover at one window size, from the game's own
 // layouts (measured before the game opens its window).
@@ -128,7 +127,7 @@ Shown played(const ScreenCase& c, const std::vector<gfx::Size>& sizes) {
     c.play_on(r, last);
     r.park();
     r.grab(shown.after);
-    r.s.key(esc);
+    r.s.key(key_code::esc);
     EXPECT_EQ(run_game(), 0);
     EXPECT_TRUE(r.s.script_done());
     return shown;
