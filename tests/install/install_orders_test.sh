@@ -20,8 +20,7 @@ trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
 home=$tmp/home
-useradd --no-create-home --home-dir "$home" --shell /bin/sh --no-user-group --gid nogroup "$player" ||
-    die "cannot make the account $player"
+make_account "$player" "$home" || die "cannot make the account $player"
 made_player=1
 mkdir -- "$home"
 chown "$player" "$home"
@@ -29,11 +28,7 @@ as_player() { runuser -u "$player" -- env -i HOME="$home" PATH="$PATH" LC_ALL=C.
 
 # The sources, where the player can read them (the checkout may sit in a
 # folder only its owner enters), without any build folder of the checkout.
-mkdir -- "$tmp/source"
-for entry in "$source"/* "$source"/.[!.]*; do
-    case ${entry##*/} in build* | play | .git | "*" | ".[!.]*") continue ;; esac
-    cp -R -- "$entry" "$tmp/source/"
-done
+copy_sources "$source" "$tmp/source"
 chmod -R a+rX "$tmp/source"
 
 # The player's own release build, as the README has it, made quickly: the

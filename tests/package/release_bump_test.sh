@@ -9,11 +9,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-bump.XXXXXX")
 trap 'rm -rf -- "$tmp"' EXIT
 
 copy=$tmp/source
-mkdir -- "$copy"
-for entry in "$source"/* "$source"/.[!.]*; do
-    case ${entry##*/} in build* | play | .git | "*" | ".[!.]*") continue ;; esac
-    cp -R -- "$entry" "$copy/"
-done
+copy_sources "$source" "$copy"
 
 # The entry of 9.1 first, with a date of its own, then VERSION.
 {

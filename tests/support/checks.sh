@@ -35,6 +35,15 @@ same() { cmp -s -- "$1" "$2"; }
 differs() { ! cmp -s -- "$1" "$2"; }
 absent() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
 file_list() { (cd -- "$1" && ls -A | sort | tr '\n' ' '); }
+# copy_sources SOURCE COPY: a copy of the source tree, without its build and
+# play folders or its git data.
+copy_sources() {
+    mkdir -- "$2"
+    for copy_entry in "$1"/* "$1"/.[!.]*; do
+        case ${copy_entry##*/} in build* | play | .git | "*" | ".[!.]*") continue ;; esac
+        cp -R -- "$copy_entry" "$2/"
+    done
+}
 # sorted_names NAME...: the names as file_list shows a folder that holds them.
 sorted_names() { printf '%s\n' "$@" | sort | tr '\n' ' '; }
 # except NAME NAME...: the names after the first, but that one.
@@ -44,14 +53,12 @@ except() {
     for except_other in "$@"; do [ "$except_other" = "$except_name" ] || printf '%s ' "$except_other"; done
 }
 # The six files of a puzzle library, levels then solutions, easy first, read
-# from the game's list in src/puzzles/library_files.h, which lies at most
-# three folders above the sourcing script.
-library_list=$(dirname -- "$0")
-for _ in 1 2 3; do
-    [ -f "$library_list/src/puzzles/library_files.h" ] && break
-    library_list=$library_list/..
+# from the game's list in src/puzzles/library_files.h, in the sourcing
+# script's folder or at most two folders above it.
+for library_list in "$(dirname -- "$0")" "$(dirname -- "$0")/.." "$(dirname -- "$0")/../.."; do
+    library_list=$library_list/src/puzzles/library_files.h
+    [ ! -f "$library_list" ] || break
 done
-library_list=$library_list/src/puzzles/library_files.h
 library_files=$(grep -E '^inline constexpr const char\* (level|solution)_names\[3\] = \{' -- "$library_list" 2>/dev/null |
     grep -oE '[a-z]+\.in' | tr '\n' ' ')
 library_files=${library_files% }
