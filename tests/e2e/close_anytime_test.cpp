@@ -44,25 +44,30 @@ std::string close_at(Moment moment, const Screen& screen, const PlayDir& dir, st
     Game game(screen, dir, "Ana");
     if (!game.window()) return "no window: " + game.process().err();
     const Layout& at = game.layout();
+    // What the screen showed when a step went wrong, kept beside the files.
+    auto trouble = [&] {
+        save_png(screen.grab(), dir.file("failure.png"));
+        return game.trouble();
+    };
     switch (moment) {
     case Moment::title:
         wait_ms(random, 300);
         break;
     case Moment::menus:
         // Either menu, with the pointer resting or just moved onto a label.
-        if (!game.shows_only(at.title_screen()) || !game.click(at.start_joc())) return game.trouble();
+        if (!game.shows_only(at.title_screen()) || !game.click(at.start_joc())) return trouble();
         if (random() % 2 == 0 && (!game.shows_only(at.choice_screen()) || !game.click(at.joc_nou())))
-            return game.trouble();
+            return trouble();
         if (random() % 2 == 0) screen.move(at.back().centre_x(), at.back().centre_y());
         wait_ms(random, 60);
         break;
     case Moment::board:
-        if (!game.deal(1) || !game.board()) return game.trouble();
+        if (!game.deal(1) || !game.board()) return trouble();
         wait_ms(random, 60);
         break;
     case Moment::pause:
         // Each arrow ends in the board's pause of 10 ms.
-        if (!game.deal(1) || !game.board()) return game.trouble();
+        if (!game.deal(1) || !game.board()) return trouble();
         for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k) game.press(k % 2 == 0 ? "Left" : "Right");
         wait_ms(random, 12);
         break;
