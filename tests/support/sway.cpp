@@ -53,7 +53,7 @@ std::optional<Image> read_ppm(const std::string& path) {
 
 }  // namespace
 
-Sway::Sway(int width, int height, int scale) {
+Sway::Sway(int width, int height, double scale) {
     char folder[] = "/tmp/talvenorix-sway-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         trouble_ = "no temporary folder";

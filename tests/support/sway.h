@@ -17,7 +17,7 @@ namespace xtest {
 
 class Sway {
 public:
-    Sway(int width, int height, int scale);
+    Sway(int width, int height, double scale);
     ~Sway();
     Sway(const Sway&) = delete;
     Sway& operator=(const Sway&) = delete;

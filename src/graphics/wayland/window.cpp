@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 
@@ -30,11 +31,14 @@ bool Window::open(Connection& connection, bool full_screen, Size size, const std
     if (const Output* out = connection.outputs.first()) mode_ = out->pixels;
     surface_ = wl_compositor_create_surface(connection.compositor);
     wl_surface_add_listener(surface_, &enter_listener, this);
-    // The exact pixels at fractional scales, where the compositor offers both.
-    if (connection.fractional != nullptr && connection.viewporter != nullptr) {
+    // The exact pixels at fractional scales: told by the compositor where it
+    // offers the fractional scale, else read off the output full screen.
+    if (connection.viewporter != nullptr) {
         viewport_ = wp_viewporter_get_viewport(connection.viewporter, surface_);
-        fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractional, surface_);
-        wp_fractional_scale_v1_add_listener(fractional_, &fractional_listener, this);
+        if (connection.fractional != nullptr) {
+            fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractional, surface_);
+            wp_fractional_scale_v1_add_listener(fractional_, &fractional_listener, this);
+        }
     }
     xdg_surface_ = xdg_wm_base_get_xdg_surface(connection.wm_base, surface_);
     xdg_surface_add_listener(xdg_surface_, &surface_listener, this);
@@ -72,12 +76,21 @@ void Window::close() {
 }
 
 std::uint32_t Window::fraction() const {
-    if (scale120_ != 0 || fractional_ == nullptr || !full_screen_) return scale120_;
-    // Not told yet (a compositor tells once the window is on an output):
-    // the output's pixels over the window's units, so that the first
-    // picture already has the output's own pixels.
-    if (mode_.width <= 0 || units_.width <= 0) return 0;
-    return static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
+    if (scale120_ != 0 || viewport_ == nullptr || !full_screen_) return scale120_;
+    if (mode_.width <= 0 || units_.width <= 0 || units_.height <= 0) return 0;
+    // Not told (yet): the output's pixels over the window's units. Where
+    // the compositor tells, it does so once the window is on an output, and
+    // this gives the first picture the output's own pixels already.
+    const auto f = static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
+    if (fractional_ != nullptr) return f;
+    // A compositor that never tells (GNOME's) scales a whole-scale buffer
+    // to a fractional output: the next whole scale above it, as wl_output
+    // says. The output's own pixels through the viewport instead, when the
+    // window covers the output and the output's scale is such a fraction.
+    const auto whole = static_cast<std::uint32_t>(buffer_scale_) * 120;
+    const std::int64_t height = (std::int64_t{units_.height} * f + 60) / 120;
+    if (f <= whole - 120 || f >= whole || std::abs(height - mode_.height) > 1) return 0;
+    return f;
 }
 
 Scale Window::pixels_per_unit() const {
@@ -235,13 +248,19 @@ void Window::show(const Rect* rects, int count) {
 
 void Window::refresh_scale() {
     int scale = 0;
+    Size mode = mode_;
     for (wl_output* output : on_) {
-        if (const Output* out = connection_->outputs.find(output)) scale = std::max(scale, out->scale);
+        if (const Output* out = connection_->outputs.find(output); out != nullptr && out->scale > scale) {
+            scale = out->scale;
+            mode = out->pixels;
+        }
     }
     if (scale == 0) scale = guess_scale_;
-    if (scale == buffer_scale_) return;
+    const Size before = pixels();
     buffer_scale_ = scale;
-    if (scale120_ == 0 && on_change) on_change();
+    mode_ = mode;
+    const Size after = pixels();
+    if (configured_ && on_change && (after.width != before.width || after.height != before.height)) on_change();
 }
 
 void Window::configure_toplevel(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*) {

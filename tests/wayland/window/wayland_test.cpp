@@ -1,6 +1,6 @@
 // The game as a native Wayland client of a real compositor (a private
 // headless sway): the same pixels as an X screen of the output's pixels at
-// scale 1 and 2, laid out again on a change of scale or mode with the
+// scale 1, 2 and 1.5, laid out again on a change of scale or mode with the
 // pointer still landing, the key codes of X, and its endings: the close request, a
 // compositor that goes away and SIGTERM. Each test has a sway of its own.
 #include <gtest/gtest.h>
@@ -34,10 +34,10 @@ public:
     explicit Input(const Sway& sway) : SwayInput(sway, WL_INPUT) {}
 };
 
-// An output of `pixels` at a whole `scale`, and where the game draws on it.
+// An output of `pixels` at a `scale`, and where the game draws on it.
 struct Output {
     gfx::Size pixels;
-    int scale = 1;
+    double scale = 1;
 
     gfx::Size area() const { return gfx::logical_size(pixels, gfx::scale_for_screen(pixels.width, pixels.height)); }
     Layout layout() const { return {area().width, area().height}; }
@@ -113,10 +113,9 @@ public:
     // Points at the middle of a logical box and clicks there.
     bool click(const Box& logical) {
         const Box b = placed(logical, placement_);
-        const int units_w = output_.pixels.width / output_.scale, units_h = output_.pixels.height / output_.scale;
-        const std::string at = std::to_string(b.centre_x() / output_.scale) + " " +
-                               std::to_string(b.centre_y() / output_.scale) + " " + std::to_string(units_w) + " " +
-                               std::to_string(units_h);
+        const auto units = [&](int pixels) { return std::to_string(static_cast<int>(pixels / output_.scale)); };
+        const std::string at = units(b.centre_x()) + " " + units(b.centre_y()) + " " + units(output_.pixels.width) +
+                               " " + units(output_.pixels.height);
         return input_.send("move " + at) && input_.send("click") && input_.send("move 0 0 1 1");
     }
     // Title -> game choice -> an easy board, its centre cell highlighted.
@@ -224,7 +223,9 @@ TEST_P(SamePixelsAsX, TitleAndRulesMatchAnXScreenOfTheSamePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, SamePixelsAsX,
                          testing::Values(PictureCase{"1920x1080_scale_1", {{1920, 1080}, 1}},
-                                         PictureCase{"3840x2160_scale_2", {{3840, 2160}, 2}}),
+                                         PictureCase{"3840x2160_scale_2", {{3840, 2160}, 2}},
+                                         // No fractional-scale protocol in sway: read off the output.
+                                         PictureCase{"1920x1080_scale_1_5", {{1920, 1080}, 1.5}}),
                          case_named);
 
 // ---- Changes while it runs ----------------------------------------------------
@@ -268,6 +269,7 @@ TEST_P(OutputChange, LaysTheBoardOutAgainAndAClickStillLands) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, OutputChange,
                          testing::Values(ChangeCase{"scale_2", "scale 2", {{1920, 1080}, 2}},
+                                         ChangeCase{"scale_1_5", "scale 1.5", {{1920, 1080}, 1.5}},
                                          ChangeCase{"mode_2560x1440", "mode 2560x1440", {{2560, 1440}, 1}}),
                          case_named);
 
