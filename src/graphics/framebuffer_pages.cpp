@@ -24,8 +24,9 @@ namespace {
 // Past four threads the kernel's own locks take the gain back.
 constexpr unsigned max_threads = 4;
 // A part per thread no smaller than this: below it a thread costs more
-// than it saves.
-constexpr std::size_t min_part = 4u << 20;
+// than it saves. A 1920x1080 buffer (8 MB) still takes four: one thread
+// spends 9 ms faulting its pages in, four 3.5 ms.
+constexpr std::size_t min_part = 1u << 20;
 
 void populate(std::uintptr_t start, std::uintptr_t end) {
 #ifdef MADV_POPULATE_WRITE
@@ -74,6 +75,8 @@ void copy_into_new_pages(void* to, const void* from, std::size_t bytes) {
     const auto base = reinterpret_cast<std::uintptr_t>(to);
     const auto source = reinterpret_cast<std::uintptr_t>(from);
     in_parts(base, base + bytes, [=](std::uintptr_t a, std::uintptr_t b) {
+        // The pages asked for at once, then filled: cheaper than a fault each.
+        populate(a, b);
         std::memcpy(reinterpret_cast<void*>(a), reinterpret_cast<const void*>(source + (a - base)), b - a);
     });
 }
