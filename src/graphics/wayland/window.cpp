@@ -76,24 +76,29 @@ void Window::close() {
 }
 
 std::uint32_t Window::fraction() const {
-    if (scale120_ != 0 || viewport_ == nullptr || !full_screen_) return scale120_;
-    if (mode_.width <= 0 || units_.width <= 0 || units_.height <= 0) return 0;
-    // Not told (yet): the output's pixels over the window's units. Where
-    // the compositor tells, it does so once the window is on an output, and
-    // this gives the first picture the output's own pixels already.
-    const auto f = static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
-    if (fractional_ != nullptr) return f;
-    // A compositor that never tells (GNOME's) scales a whole-scale buffer
-    // to a fractional output: the next whole scale above it, as wl_output
-    // says. The output's own pixels through the viewport instead, when the
-    // window covers the output and the output's scale is such a fraction.
-    const auto whole = static_cast<std::uint32_t>(buffer_scale_) * 120;
-    const std::int64_t height = (std::int64_t{units_.height} * f + 60) / 120;
-    if (f <= whole - 120 || f >= whole || std::abs(height - mode_.height) > 1) return 0;
-    return f;
+    if (scale120_ != 0 || fractional_ == nullptr || !full_screen_) return scale120_;
+    // Not told yet (a compositor tells once the window is on an output):
+    // the output's pixels over the window's units, so that the first
+    // picture already has the output's own pixels.
+    if (mode_.width <= 0 || units_.width <= 0) return 0;
+    return static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
+}
+
+bool Window::scale_read_off() const {
+    if (fractional_ != nullptr || viewport_ == nullptr || !full_screen_) return false;
+    if (mode_.width <= 0 || mode_.height <= 0 || units_.width <= 0 || units_.height <= 0) return false;
+    const std::int64_t w = mode_.width, h = mode_.height, uw = units_.width, uh = units_.height;
+    // The window covers the output: its shape, to a pixel.
+    if (std::abs(uh * w - h * uw) > uw) return false;
+    // The output's scale lies between the whole one told and the one below.
+    return w > uw * (buffer_scale_ - 1) && w < uw * buffer_scale_;
 }
 
 Scale Window::pixels_per_unit() const {
+    if (scale_read_off()) {
+        const int g = std::gcd(mode_.width, units_.width);
+        return {mode_.width / g, units_.width / g};
+    }
     if (const std::uint32_t f = fraction(); f != 0) {
         const auto g = static_cast<int>(std::gcd(f, 120u));
         return {static_cast<int>(f) / g, 120 / g};
@@ -107,6 +112,7 @@ int Window::arrow_scale() const {
 }
 
 Size Window::pixels() const {
+    if (scale_read_off()) return mode_;
     if (const std::uint32_t f = fraction(); f != 0) {
         // The viewport's rounding of the fractional scale.
         return {static_cast<int>((std::int64_t{units_.width} * f + 60) / 120),
@@ -211,7 +217,7 @@ void Window::show(const Rect* rects, int count) {
     Buffer& b = buffers_[current_];
     if (b.buffer == nullptr) return;
     Buffer& other = buffers_[1 - current_];
-    const bool fractional = fraction() != 0;
+    const bool fractional = fraction() != 0 || scale_read_off();
     const int scale = fractional ? 1 : buffer_scale_;
     if (scale != shown_scale_) {
         wl_surface_set_buffer_scale(surface_, scale);

@@ -1,7 +1,7 @@
 // The game's xdg-shell window and its shared-memory buffers: full screen
 // where the compositor puts it (or a plain window of a given size), its
-// pixels at the output's own resolution (the output's whole scale, or the
-// fractional scale through a viewport where offered), and never drawn into
+// pixels at the output's own resolution (the output's whole scale, or a
+// fractional one through the viewport), and never drawn into
 // while the compositor still holds what it shows.
 #pragma once
 
@@ -75,6 +75,11 @@ private:
     void refresh_scale();
     // The fractional scale in 120ths, told or guessed; 0 for whole scales.
     std::uint32_t fraction() const;
+    // A compositor that never tells the fractional scale (GNOME's, sway)
+    // tells the whole one above it and shrinks a buffer drawn at that to
+    // the output. Full screen on such an output, the window has the
+    // output's own pixels through the viewport instead: true then.
+    bool scale_read_off() const;
 
 public:
     // An output changed its scale or mode: the window on it follows.
