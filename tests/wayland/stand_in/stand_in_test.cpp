@@ -217,9 +217,10 @@ void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class ScaleChange : public testing::TestWithParam<ChangeCase> {};
 
-// From 150% on 1920x1080 to a new preferred scale and configure (and, as on
-// a move to another screen, a new mode): the title drawn again in the new
-// pixels over the new units, as an X screen of those pixels shows it.
+// From 150% on 1920x1080 to 200%: a new preferred scale and configure on
+// the same output, or, as on a move to a larger screen of the same units,
+// a new mode and preferred scale alone. The title is drawn again in the
+// output's pixels over the window's units, as an X screen of them shows it.
 TEST_P(ScaleChange, LaysTheTitleOutAgainForTheNewPixels) {
     const StandInScreen before = at_scale({1920, 1080}, 180);
     const StandInScreen after = GetParam().after;
@@ -242,7 +243,7 @@ TEST_P(ScaleChange, LaysTheTitleOutAgainForTheNewPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, ScaleChange,
                          testing::Values(ChangeCase{"to_200_on_1920x1080", at_scale({1920, 1080}, 240)},
-                                         ChangeCase{"to_125_on_2560x1440", at_scale({2560, 1440}, 150)}),
+                                         ChangeCase{"to_200_on_2560x1440", at_scale({2560, 1440}, 240)}),
                          case_named);
 
 // ---- Buffers --------------------------------------------------------------------
