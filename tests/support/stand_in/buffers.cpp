@@ -3,6 +3,7 @@
 #include <wayland-server-protocol.h>
 
 #include <cstring>
+#include <utility>
 
 #include "support/stand_in/state.h"
 
@@ -69,15 +70,13 @@ BufferRecord* State::record_of(wl_resource* buffer) {
 }
 
 bool read_pixels(wl_resource* buffer, Image& into) {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    const bool read = rows_of(buffer, width, height, [&](const std::uint32_t* row, int) {
-        if (pixels.empty()) pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+    Image image;
+    const bool read = rows_of(buffer, image.width, image.height, [&](const std::uint32_t* row, int) {
+        for (int x = 0; x < image.width; ++x) image.pixels.push_back(row[x] & 0xFFFFFFu);
         return true;
     });
     if (!read) return false;
-    into = Image{0, 0, width, height, std::move(pixels)};
+    into = std::move(image);
     return true;
 }
 
@@ -85,7 +84,7 @@ bool same_pixels(wl_resource* buffer, const Image& image) {
     int width = 0, height = 0;
     bool same = true;
     const bool read = rows_of(buffer, width, height, [&](const std::uint32_t* row, int y) {
-        if (width != image.width || height != image.height) return same = false;
+        same = width == image.width && height == image.height;
         for (int x = 0; x < width && same; ++x) same = (row[x] & 0xFFFFFFu) == image.at(x, y);
         return same;
     });
