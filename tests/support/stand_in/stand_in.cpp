@@ -63,6 +63,7 @@ int listening_socket(const std::string& path) {
 struct StandIn::Thread {
     stand_in::State* state = nullptr;
     int wake = -1;
+    wl_event_source* waking = nullptr;  // the event loop's watch on `wake`
     std::mutex lock;
     std::deque<std::function<void()>> tasks;
     bool running = true;
@@ -154,8 +155,8 @@ StandIn::StandIn(const StandInScreen& screen, Release release) : state_(std::mak
         watch->state->watch_buffers(static_cast<wl_client*>(client));
     };
     wl_display_add_client_created_listener(state_->display, &thread->clients.listener);
-    wl_event_loop_add_fd(wl_display_get_event_loop(state_->display), thread->wake, WL_EVENT_READABLE,
-                         Thread::run_tasks, thread.get());
+    thread->waking = wl_event_loop_add_fd(wl_display_get_event_loop(state_->display), thread->wake,
+                                          WL_EVENT_READABLE, Thread::run_tasks, thread.get());
     thread->thread = std::thread([t = thread.get()] { t->loop(); });
     thread_ = std::move(thread);
 }
@@ -164,6 +165,7 @@ StandIn::~StandIn() {
     if (thread_) {
         thread_->call([this] { thread_->running = false; });
         thread_->thread.join();
+        if (thread_->waking != nullptr) wl_event_source_remove(thread_->waking);
     }
     if (state_->display != nullptr) {
         wl_display_destroy_clients(state_->display);
