@@ -1,10 +1,10 @@
 // The game's Wayland window on the tests' stand-in compositor, which offers
 // what headless sway lacks: the fractional scale through a viewport, and a
 // buffer released right after its commit. At 125% to 175% the buffer has
-// the output's own pixels from the first picture on, and the title is an X
-// screen's of those pixels; a new scale lays it out again; with a prompt
-// release the game keeps one buffer, with a held one never more than two,
-// and never draws into one the compositor holds.
+// the output's own pixels from the first picture on, and the title and the
+// rules are an X screen's of those pixels; a new scale lays it out again;
+// with a prompt release the game keeps one buffer, with a held one never
+// more than two, and never draws into one the compositor holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,7 +181,8 @@ class FractionalScale : public testing::TestWithParam<FractionalCase> {};
 
 // Every picture, the first too (drawn before the compositor tells the
 // preferred scale), has the output's pixels at buffer scale 1 over the
-// window's units, and the title is pixel for pixel an X screen's of them.
+// window's units, and the title and the rules, reached by a click in
+// surface units, are pixel for pixel an X screen's of those pixels.
 TEST_P(FractionalScale, DrawsTheOutputsOwnPixelsAsAnXScreenOfThem) {
     const FractionalCase& c = GetParam();
     const StandInScreen screen = at_scale(c.pixels, c.scale120);
@@ -198,6 +199,15 @@ TEST_P(FractionalScale, DrawsTheOutputsOwnPixelsAsAnXScreenOfThem) {
     const std::optional<Image> x_title = x_game.shows_only(game.layout().title_screen());
     ASSERT_TRUE(x_title) << "no title on X: " << x_game.process().err();
     EXPECT_TRUE(*title == *x_title) << "the title differs from X's";
+
+    // Clicked where it is drawn, through the fractional scale.
+    ASSERT_TRUE(game.click(game.layout().instructiuni(), game.layout().instructions_screen()));
+    x_game.click(game.layout().instructiuni());
+    const std::optional<Image> rules = game.shows_only(game.layout().instructions_screen());
+    ASSERT_TRUE(rules) << "the click on \"Instructiuni\" did not lead to the rules";
+    const std::optional<Image> x_rules = x_game.shows_only(game.layout().instructions_screen());
+    ASSERT_TRUE(x_rules) << "no rules on X";
+    EXPECT_TRUE(*rules == *x_rules) << "the rules differ from X's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FractionalScale,
