@@ -96,12 +96,11 @@ void create_surface(wl_client* client, wl_resource* compositor, std::uint32_t id
         .destroy = destroy,
         .attach = attach,
         .damage = ignore,
-        .frame = [](wl_client* c, wl_resource* r, std::uint32_t callback) {
+        .frame = [](wl_client* c, wl_resource*, std::uint32_t callback) {
             // Done at once: nothing here waits for a display's refresh.
             wl_resource* done = wl_resource_create(c, &wl_callback_interface, 1, callback);
             wl_callback_send_done(done, 0);
             wl_resource_destroy(done);
-            (void)r;
         },
         .set_opaque_region = ignore,
         .set_input_region = ignore,
@@ -119,11 +118,10 @@ void create_surface(wl_client* client, wl_resource* compositor, std::uint32_t id
     st->surfaces.push_back(s);
 }
 
-void create_region(wl_client* client, wl_resource* compositor, std::uint32_t id) {
+void create_region(wl_client* client, wl_resource*, std::uint32_t id) {
     static const struct wl_region_interface requests = {.destroy = destroy, .add = ignore, .subtract = ignore};
     wl_resource* region = wl_resource_create(client, &wl_region_interface, 1, id);
     wl_resource_set_implementation(region, &requests, nullptr, nullptr);
-    (void)compositor;
 }
 
 // ---- xdg-shell ----------------------------------------------------------------
