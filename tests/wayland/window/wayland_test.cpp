@@ -21,6 +21,7 @@
 #include "support/sway.h"
 #include "support/unavailable.h"
 #include "x_tools.h"
+#include "x_twin.h"
 
 namespace {
 
@@ -39,19 +40,8 @@ struct Output {
     gfx::Size pixels;
     double scale = 1;
 
-    gfx::Size area() const { return gfx::logical_size(pixels, gfx::scale_for_screen(pixels.width, pixels.height)); }
-    Layout layout() const { return {area().width, area().height}; }
+    Layout layout() const { return layout_for(pixels); }
 };
-
-// A logical box as the screen pixels it covers under `placement`.
-Box placed(const Box& b, const gfx::Placement& p) {
-    const int x = p.x + p.scale.to_screen(b.x), y = p.y + p.scale.to_screen(b.y);
-    return {x, y, p.x + p.scale.to_screen(b.x + b.w) - x, p.y + p.scale.to_screen(b.y + b.h) - y};
-}
-gfx::Placement as_laid_out(const Output& out) {
-    const gfx::Scale s = gfx::scale_for_screen(out.pixels.width, out.pixels.height);
-    return {s, 0, 0, out.pixels};
-}
 
 // The game on sway in `dir`, its name typed; everything drawn is read with
 // grim, and the pointer is moved in the output's surface units.
@@ -82,7 +72,7 @@ public:
     void output_is(Output output) {
         output_ = output;
         layout_ = output.layout();
-        placement_ = as_laid_out(output);
+        placement_ = as_laid_out(output.pixels);
     }
     const gfx::Placement& placement() const { return placement_; }
 
@@ -137,7 +127,7 @@ private:
     PlayDir& dir_;
     Output output_;
     Layout layout_ = output_.layout();  // for the output it is on
-    gfx::Placement placement_ = as_laid_out(output_);
+    gfx::Placement placement_ = as_laid_out(output_.pixels);
     std::unique_ptr<Process> process_;
 };
 
@@ -166,53 +156,28 @@ TEST_P(SamePixelsAsX, TitleAndRulesMatchAnXScreenOfTheSamePixels) {
     Sway sway(out.pixels.width, out.pixels.height, out.scale);
     Input input(sway);
     START_SWAY(sway, input);
-    XServer server(out.pixels.width, out.pixels.height);
-    if (server.name().empty()) XTEST_UNAVAILABLE("no Xvfb could be started");
-    Screen screen(server.name());
-    ASSERT_TRUE(screen.ok());
+    XTwin x_game(out.pixels);
+    if (!x_game.has_server()) XTEST_UNAVAILABLE(x_game.trouble());
+    ASSERT_EQ(x_game.trouble(), "");
 
-    PlayDir wl_dir, x_dir;
+    PlayDir wl_dir;
     wl_dir.write_known_library();
-    x_dir.write_known_library();
     WaylandGame game(sway, input, wl_dir, out);
     ASSERT_TRUE(game.process().started());
-    Process x_game(game_spawn(screen, x_dir));
-    ASSERT_TRUE(x_game.started());
-    x_game.write_input("Ana\n");
-    x_game.close_input();
-
     const Layout at = out.layout();
-    const gfx::Placement p = as_laid_out(out);
-    const auto x_shows = [&](const std::vector<Box>& texts) {
-        std::vector<Box> boxes;
-        for (const Box& b : texts) boxes.push_back(placed(b, p));
-        std::optional<Image> last;
-        eventually([&] {
-            Image now = screen.grab();
-            if (now.count(boxes.front(), rgb::yellow) == 0 || now.lit_outside(boxes) != 0) return false;
-            if (last && *last == now) return true;
-            last = std::move(now);
-            return false;
-        }, 15s);
-        return last;
-    };
 
     const std::optional<Image> wl_title = game.shows_only(at.title_screen());
     ASSERT_TRUE(wl_title) << "no title on sway: " << game.process().err();
-    const std::optional<Image> x_title = x_shows(at.title_screen());
-    ASSERT_TRUE(x_title) << "no title on X: " << x_game.err();
+    const std::optional<Image> x_title = x_game.shows_only(at.title_screen());
+    ASSERT_TRUE(x_title) << "no title on X: " << x_game.process().err();
     EXPECT_TRUE(*wl_title == *x_title) << "the title differs from X's";
 
     // Clicked where it is drawn, through the output's scale.
     ASSERT_TRUE(game.click(at.instructiuni()));
-    const Box rules_label = placed(at.instructiuni(), p);
-    screen.move(rules_label.centre_x(), rules_label.centre_y());
-    std::this_thread::sleep_for(100ms);
-    screen.left_click();
-    screen.move(0, 0);
+    x_game.click(at.instructiuni());
     const std::optional<Image> wl_rules = game.shows_only(at.instructions_screen());
     ASSERT_TRUE(wl_rules) << "the click on \"Instructiuni\" did not lead to the rules on sway";
-    const std::optional<Image> x_rules = x_shows(at.instructions_screen());
+    const std::optional<Image> x_rules = x_game.shows_only(at.instructions_screen());
     ASSERT_TRUE(x_rules) << "no rules on X";
     EXPECT_TRUE(*wl_rules == *x_rules) << "the rules differ from X's";
     if (const char* shots = std::getenv("TALVENORIX_SHOTS_DIR"); shots != nullptr && *shots != '\0') {

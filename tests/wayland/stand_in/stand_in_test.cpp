@@ -1,0 +1,319 @@
+// The game's Wayland window on the tests' stand-in compositor, which offers
+// what headless sway lacks: the fractional scale through a viewport, and a
+// buffer released right after its commit. At 125% to 175% the buffer has
+// the output's own pixels from the first picture on, and the title and the
+// rules are an X screen's of those pixels; a new scale lays it out again;
+// with a prompt release the game keeps one buffer, with a held one never
+// more than two, and never draws into one the compositor holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "layout.h"
+#include "play_files.h"
+#include "support/stand_in/stand_in.h"
+#include "support/unavailable.h"
+#include "x_tools.h"
+#include "x_twin.h"
+
+namespace xtest {
+bool operator==(const StandInCommit& a, const StandInCommit& b) {
+    return a.width == b.width && a.height == b.height && a.buffer_scale == b.buffer_scale && a.dest_w == b.dest_w &&
+           a.dest_h == b.dest_h;
+}
+void PrintTo(const StandInCommit& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << " at buffer scale " << c.buffer_scale << " onto " << c.dest_w << "x"
+         << c.dest_h;
+}
+}  // namespace xtest
+
+namespace {
+
+using namespace e2e;
+using xtest::Release;
+using xtest::StandIn;
+using xtest::StandInCommit;
+using xtest::StandInScreen;
+
+// An output of `pixels` at `scale120` 120ths, as a compositor with
+// fractional scaling tells it: the next whole scale on wl_output, and a
+// full-screen size of the pixels over the scale, rounded down.
+StandInScreen at_scale(gfx::Size pixels, std::uint32_t scale120) {
+    return {pixels.width,
+            pixels.height,
+            static_cast<int>((scale120 + 119) / 120),
+            scale120,
+            static_cast<int>(pixels.width * 120 / static_cast<int>(scale120)),
+            static_cast<int>(pixels.height * 120 / static_cast<int>(scale120))};
+}
+
+// What each commit should be on `screen`: the output's pixels at buffer
+// scale 1, shown over the window's surface units.
+StandInCommit exact_pixels(const StandInScreen& s) { return {s.width, s.height, 1, s.units_w, s.units_h}; }
+
+// The game on the stand-in, its name typed, in a play directory with the
+// known library; what it shows is read from the compositor, the pointer
+// moved in surface units.
+class StandInGame {
+public:
+    StandInGame(StandIn& compositor, const StandInScreen& screen) : compositor_(compositor) {
+        screen_is(screen);
+        dir_.write_known_library();
+        Spawn spawn;
+        spawn.args = {TALVENORIX_GAME};
+        spawn.env = compositor.env();
+        spawn.cwd = dir_.path();
+        process_ = std::make_unique<Process>(spawn);
+        if (!process_->started()) return;
+        process_->write_input("Ana\n");
+        process_->close_input();
+    }
+    // After a failure the last picture is left in the play directory.
+    ~StandInGame() {
+        if (testing::Test::HasFailure()) {
+            if (const std::optional<Image> now = compositor_.picture()) save_png(*now, dir_.file("failure.png"));
+            dir_.keep();
+            std::cerr << "The play directory is kept in " << dir_.path() << "\n";
+        }
+        if (process_->running()) process_->kill_now(SIGKILL);
+    }
+    Process& process() { return *process_; }
+    const Layout& layout() const { return layout_; }
+    // The output the game is on now, which it lays out for as a start there.
+    void screen_is(const StandInScreen& screen) {
+        screen_ = screen;
+        layout_ = layout_for({screen.width, screen.height});
+        placement_ = as_laid_out({screen.width, screen.height});
+    }
+
+    // The picture once the last commit was `commit`, `ready` holds for its
+    // pixels and they stay the same twice.
+    std::optional<Image> shows(const StandInCommit& commit, const std::function<bool(const Image&)>& ready) const {
+        std::optional<Image> last;
+        const bool steady = eventually([&] {
+            const std::vector<StandInCommit> commits = compositor_.commits();
+            std::optional<Image> now = compositor_.picture();
+            if (commits.empty() || !(commits.back() == commit) || !now || !ready(*now)) {
+                last.reset();
+                return false;
+            }
+            if (last && *last == *now) return true;
+            last = std::move(now);
+            return false;
+        }, 15s);
+        return steady ? last : std::nullopt;
+    }
+    // The texts of a screen in yellow and nothing else, in exact pixels.
+    std::optional<Image> shows_only(const std::vector<Box>& texts) const {
+        const std::vector<Box> boxes = placed(texts, placement_);
+        return shows(exact_pixels(screen_), [&](const Image& now) {
+            return now.count(boxes.front(), rgb::yellow) > 0 && now.lit_outside(boxes) == 0;
+        });
+    }
+    bool cell_highlighted(int i, int j) const {
+        const Box cell = placed(layout_.cell(i, j), placement_);
+        return shows(exact_pixels(screen_), [&](const Image& now) {
+            return now.count(cell, rgb::green) == cell.w * cell.h;
+        }).has_value();
+    }
+    // As a hand clicks: points at a label, away from the texts of the
+    // screen it leads to, waits for it to turn green, clicks, and moves off
+    // every button. (A new screen that comes up with a button under the
+    // pointer lights it at once after its first commit, before any
+    // compositor could have released that, and rightly takes a second
+    // buffer then: a hand that clicks again soon after lands there too.)
+    bool click(const Box& logical, const std::vector<Box>& next_texts) {
+        const Box b = placed(logical, placement_);
+        const std::vector<Box> next = placed(next_texts, placement_);
+        int x = b.centre_x();
+        for (int at = b.x + 2; at < b.x + b.w - 2; ++at) {
+            const bool clear = std::none_of(next.begin(), next.end(), [&](const Box& n) {
+                return at >= n.x - 2 && at < n.x + n.w + 2 && b.centre_y() >= n.y - 2 && b.centre_y() < n.y + n.h + 2;
+            });
+            if (clear) {
+                x = at;
+                break;
+            }
+        }
+        const auto units = [&](int pixel) { return (pixel + 0.5) * 120 / screen_.scale120; };
+        compositor_.move(units(x), units(b.centre_y()));
+        const auto lit = [&](const Image& now) { return now.count(b, rgb::green) > 0; };
+        if (!shows(exact_pixels(screen_), lit)) return false;
+        compositor_.click();
+        compositor_.move(0, 0);
+        return true;
+    }
+
+private:
+    StandIn& compositor_;
+    StandInScreen screen_;
+    Layout layout_;
+    gfx::Placement placement_;
+    PlayDir dir_;
+    std::unique_ptr<Process> process_;
+};
+
+// An X twin that cannot have its server fails the test (or skips by hand).
+#define START_X_TWIN(twin)                                          \
+    if (!(twin).has_server()) XTEST_UNAVAILABLE((twin).trouble()); \
+    ASSERT_EQ((twin).trouble(), "")
+
+constexpr auto case_named = [](const auto& param_info) { return std::string(param_info.param.name); };
+
+// ---- Fractional scales --------------------------------------------------------
+
+struct FractionalCase {
+    const char* name;
+    gfx::Size pixels;
+    std::uint32_t scale120;
+};
+void PrintTo(const FractionalCase& c, std::ostream* out) { *out << c.name; }
+
+class FractionalScale : public testing::TestWithParam<FractionalCase> {};
+
+// Every picture, the first too (drawn before the compositor tells the
+// preferred scale), has the output's pixels at buffer scale 1 over the
+// window's units, and the title and the rules, reached by a click in
+// surface units, are pixel for pixel an X screen's of those pixels.
+TEST_P(FractionalScale, DrawsTheOutputsOwnPixelsAsAnXScreenOfThem) {
+    const FractionalCase& c = GetParam();
+    const StandInScreen screen = at_scale(c.pixels, c.scale120);
+    StandIn compositor(screen, Release::at_once);
+    ASSERT_TRUE(compositor.ok()) << compositor.trouble();
+    XTwin x_game(c.pixels);
+    START_X_TWIN(x_game);
+    StandInGame game(compositor, screen);
+    ASSERT_TRUE(game.process().started());
+
+    const std::optional<Image> title = game.shows_only(game.layout().title_screen());
+    ASSERT_TRUE(title) << "no title in " << c.pixels.width << "x" << c.pixels.height << ": " << game.process().err();
+    for (const StandInCommit& commit : compositor.commits()) EXPECT_EQ(commit, exact_pixels(screen));
+    const std::optional<Image> x_title = x_game.shows_only(game.layout().title_screen());
+    ASSERT_TRUE(x_title) << "no title on X: " << x_game.process().err();
+    EXPECT_TRUE(*title == *x_title) << "the title differs from X's";
+
+    // Clicked where it is drawn, through the fractional scale.
+    ASSERT_TRUE(game.click(game.layout().instructiuni(), game.layout().instructions_screen()));
+    x_game.click(game.layout().instructiuni());
+    const std::optional<Image> rules = game.shows_only(game.layout().instructions_screen());
+    ASSERT_TRUE(rules) << "the click on \"Instructiuni\" did not lead to the rules";
+    const std::optional<Image> x_rules = x_game.shows_only(game.layout().instructions_screen());
+    ASSERT_TRUE(x_rules) << "no rules on X";
+    EXPECT_TRUE(*rules == *x_rules) << "the rules differ from X's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FractionalScale,
+                         testing::Values(FractionalCase{"1920x1080_at_125", {1920, 1080}, 150},
+                                         FractionalCase{"1920x1080_at_150", {1920, 1080}, 180},
+                                         FractionalCase{"1920x1080_at_175", {1920, 1080}, 210},
+                                         FractionalCase{"2560x1440_at_125", {2560, 1440}, 150}),
+                         case_named);
+
+// ---- A new scale while it runs ---------------------------------------------------
+
+struct ChangeCase {
+    const char* name;
+    StandInScreen after;
+};
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class ScaleChange : public testing::TestWithParam<ChangeCase> {};
+
+// From 150% on 1920x1080 to 200%: a new preferred scale and configure on
+// the same output, or, as on a move to a larger screen of the same units,
+// a new mode and preferred scale alone. The title is drawn again in the
+// output's pixels over the window's units, as an X screen of them shows it.
+TEST_P(ScaleChange, LaysTheTitleOutAgainForTheNewPixels) {
+    const StandInScreen before = at_scale({1920, 1080}, 180);
+    const StandInScreen after = GetParam().after;
+    StandIn compositor(before, Release::at_once);
+    ASSERT_TRUE(compositor.ok()) << compositor.trouble();
+    XTwin x_game({after.width, after.height});
+    START_X_TWIN(x_game);
+    StandInGame game(compositor, before);
+    ASSERT_TRUE(game.shows_only(game.layout().title_screen())) << "no title: " << game.process().err();
+
+    compositor.change(after);
+    game.screen_is(after);
+    const std::optional<Image> title = game.shows_only(game.layout().title_screen());
+    ASSERT_TRUE(title) << "no title laid out for the new scale; the last commit was "
+                       << testing::PrintToString(compositor.commits().back());
+    const std::optional<Image> x_title = x_game.shows_only(game.layout().title_screen());
+    ASSERT_TRUE(x_title) << "no title on X: " << x_game.process().err();
+    EXPECT_TRUE(*title == *x_title) << "the title differs from X's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ScaleChange,
+                         testing::Values(ChangeCase{"to_200_on_1920x1080", at_scale({1920, 1080}, 240)},
+                                         ChangeCase{"to_200_on_2560x1440", at_scale({2560, 1440}, 240)}),
+                         case_named);
+
+// ---- Buffers --------------------------------------------------------------------
+
+struct ReleaseCase {
+    const char* name;
+    Release release;
+    std::optional<int> made;  // the wl_buffers made over the walk, where that is fixed
+    int most_at_once;         // alive at one time
+};
+void PrintTo(const ReleaseCase& c, std::ostream* out) { *out << c.name; }
+
+class Buffers : public testing::TestWithParam<ReleaseCase> {};
+
+// A walk through the rules, the menus and a board, with clicks and keys:
+// a compositor that releases each buffer at once leaves the game one
+// buffer throughout; one that holds it until the next commit, at most a
+// second beside it, and neither ever sees a held buffer drawn into.
+TEST_P(Buffers, OneWhileReleasedAtOnceAndNeverDrawnIntoWhileHeld) {
+    const ReleaseCase& c = GetParam();
+    const StandInScreen screen = at_scale({1920, 1080}, 180);
+    StandIn compositor(screen, c.release);
+    ASSERT_TRUE(compositor.ok()) << compositor.trouble();
+    StandInGame game(compositor, screen);
+    const Layout& at = game.layout();
+
+    ASSERT_TRUE(game.shows_only(at.title_screen())) << "no title: " << game.process().err();
+    ASSERT_TRUE(game.click(at.instructiuni(), at.instructions_screen()));
+    ASSERT_TRUE(game.shows_only(at.instructions_screen())) << "no rules";
+    ASSERT_TRUE(game.click(at.back(), at.title_screen()));
+    ASSERT_TRUE(game.shows_only(at.title_screen())) << "no title after the rules";
+    ASSERT_TRUE(game.click(at.start_joc(), at.choice_screen()));
+    ASSERT_TRUE(game.shows_only(at.choice_screen())) << "no game choice";
+    ASSERT_TRUE(game.click(at.joc_nou(), at.difficulty_screen()));
+    ASSERT_TRUE(game.shows_only(at.difficulty_screen())) << "no levels";
+    ASSERT_TRUE(game.click(at.level(1), {at.back()}));
+    ASSERT_TRUE(game.cell_highlighted(5, 5)) << "no board";
+    const struct {
+        int evdev, i, j;
+    } keys[] = {{106, 6, 5}, {108, 6, 6}, {103, 6, 5}, {105, 5, 5}};  // right, down, up, left: empty cells
+    for (const auto& k : keys) {
+        compositor.key(k.evdev);
+        ASSERT_TRUE(game.cell_highlighted(k.i, k.j)) << "key " << k.evdev << " did not move the cursor";
+    }
+    ASSERT_TRUE(game.click(at.back(), at.title_screen()));
+    ASSERT_TRUE(game.shows_only(at.title_screen())) << "no title after the board";
+
+    if (c.made) {
+        EXPECT_EQ(compositor.buffers_made(), *c.made);
+    }
+    EXPECT_LE(compositor.most_buffers_at_once(), c.most_at_once);
+    EXPECT_EQ(compositor.held_writes(), 0) << "a buffer the compositor held was drawn into";
+}
+
+// Held, the second buffer goes once the game has rested a second and comes
+// again at the next drawing, so how many are made depends on the pauses.
+INSTANTIATE_TEST_SUITE_P(Releases, Buffers,
+                         testing::Values(ReleaseCase{"released_at_once", Release::at_once, 1, 1},
+                                         ReleaseCase{"held_until_the_next_commit", Release::at_next_commit,
+                                                     std::nullopt, 2}),
+                         case_named);
+
+}  // namespace
