@@ -237,7 +237,9 @@ void offer_compositor(State& st) {
     wl_global_create(st.display, &wl_compositor_interface, 4, &st, bind_compositor);
     wl_global_create(st.display, &xdg_wm_base_interface, 1, &st, bind_wm_base);
     wl_global_create(st.display, &wp_viewporter_interface, 1, &st, bind_viewporter);
-    wl_global_create(st.display, &wp_fractional_scale_manager_v1_interface, 1, &st, bind_fractional);
+    if (st.screen.tells_fraction) {
+        wl_global_create(st.display, &wp_fractional_scale_manager_v1_interface, 1, &st, bind_fractional);
+    }
 }
 
 void State::send_configure() {

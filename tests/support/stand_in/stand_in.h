@@ -26,6 +26,7 @@ struct StandInScreen {
     int scale = 1;                // its whole scale (wl_output.scale)
     std::uint32_t scale120 = 0;   // the preferred fractional scale, in 120ths
     int units_w = 0, units_h = 0;  // the full-screen configure's size, in surface units
+    bool tells_fraction = true;    // wp_fractional_scale_v1 offered (GNOME 43 has none)
 };
 
 // When a buffer the window showed is released: right after its commit (as

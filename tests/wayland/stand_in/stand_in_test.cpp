@@ -1,7 +1,9 @@
 // The game's Wayland window on the tests' stand-in compositor, which offers
 // what headless sway lacks: the fractional scale through a viewport, and a
-// buffer released right after its commit. At 125% to 175% the buffer has
-// the output's own pixels from the first picture on, and the title and the
+// buffer released right after its commit. At 125% to 175%, told by the
+// fractional-scale protocol or, where it is missing, by the window's size
+// alone, the buffer has the output's own pixels from the first picture
+// on, and the title and the
 // rules are an X screen's of those pixels; a new scale lays it out again;
 // with a prompt release the game keeps one buffer, with a held one never
 // more than two, and never draws into one the compositor holds.
@@ -143,7 +145,10 @@ public:
                 break;
             }
         }
-        const auto units = [&](int pixel) { return (pixel + 0.5) * 120 / screen_.scale120; };
+        const auto units = [&](int pixel) {
+            if (screen_.scale120 == 0) return (pixel + 0.5) * screen_.units_w / screen_.width;
+            return (pixel + 0.5) * 120 / screen_.scale120;
+        };
         compositor_.move(units(x), units(b.centre_y()));
         const auto lit = [&](const Image& now) { return now.count(b, rgb::green) > 0; };
         if (!shows(exact_pixels(screen_), lit)) return false;
@@ -174,6 +179,15 @@ struct FractionalCase {
     const char* name;
     gfx::Size pixels;
     std::uint32_t scale120;
+    // Where the compositor has no fractional-scale protocol (as GNOME 43
+    // with fractional scaling on): the window's units alone tell the scale.
+    gfx::Size untold_units{};
+
+    StandInScreen screen() const {
+        if (untold_units.width == 0) return at_scale(pixels, scale120);
+        const int whole = (pixels.width + untold_units.width - 1) / untold_units.width;
+        return {pixels.width, pixels.height, whole, 0, untold_units.width, untold_units.height, false};
+    }
 };
 void PrintTo(const FractionalCase& c, std::ostream* out) { *out << c.name; }
 
@@ -185,7 +199,7 @@ class FractionalScale : public testing::TestWithParam<FractionalCase> {};
 // surface units, are pixel for pixel an X screen's of those pixels.
 TEST_P(FractionalScale, DrawsTheOutputsOwnPixelsAsAnXScreenOfThem) {
     const FractionalCase& c = GetParam();
-    const StandInScreen screen = at_scale(c.pixels, c.scale120);
+    const StandInScreen screen = c.screen();
     StandIn compositor(screen, Release::at_once);
     ASSERT_TRUE(compositor.ok()) << compositor.trouble();
     XTwin x_game(c.pixels);
@@ -214,7 +228,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, FractionalScale,
                          testing::Values(FractionalCase{"1920x1080_at_125", {1920, 1080}, 150},
                                          FractionalCase{"1920x1080_at_150", {1920, 1080}, 180},
                                          FractionalCase{"1920x1080_at_175", {1920, 1080}, 210},
-                                         FractionalCase{"2560x1440_at_125", {2560, 1440}, 150}),
+                                         FractionalCase{"2560x1440_at_125", {2560, 1440}, 150},
+                                         FractionalCase{"1920x1080_at_150_untold", {1920, 1080}, 0, {1280, 720}},
+                                         // A scale of no whole 120ths (GNOME offers 173.9%).
+                                         FractionalCase{"1920x1080_at_174_untold", {1920, 1080}, 0, {1104, 621}}),
                          case_named);
 
 // ---- A new scale while it runs ---------------------------------------------------
