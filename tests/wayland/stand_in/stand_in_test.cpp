@@ -2,11 +2,11 @@
 // what headless sway lacks: the fractional scale through a viewport, and a
 // buffer released right after its commit. At 125% to 175%, told by the
 // fractional-scale protocol or, where it is missing, by the window's size
-// alone, the buffer has the output's own pixels from the first picture
-// on, and the title and the
-// rules are an X screen's of those pixels; a new scale lays it out again;
-// with a prompt release the game keeps one buffer, with a held one never
-// more than two, and never draws into one the compositor holds.
+// alone, the buffer has the output's own pixels from the first picture on,
+// and the title and the rules are an X screen's of those pixels; a new
+// scale lays it out again; with a prompt release the game keeps one
+// buffer, with a held one never more than two, and never draws into one
+// the compositor holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
