@@ -27,6 +27,34 @@ std::vector<Box> placed(const std::vector<Box>& boxes, const gfx::Placement& p) 
     return out;
 }
 
+std::unique_ptr<Process> start_named_game(const Spawn& spawn) {
+    auto game = std::make_unique<Process>(spawn);
+    if (!game->started()) return game;
+    game->write_input("Ana\n");
+    game->close_input();
+    return game;
+}
+
+std::optional<Image> steady_picture(const std::function<std::optional<Image>()>& grab,
+                                    const std::function<bool(const Image&)>& ready) {
+    std::optional<Image> last;
+    const bool steady = eventually([&] {
+        std::optional<Image> now = grab();
+        if (!now || !ready(*now)) {
+            last.reset();
+            return false;
+        }
+        if (last && *last == *now) return true;
+        last = std::move(now);
+        return false;
+    }, 15s);
+    return steady ? last : std::nullopt;
+}
+
+bool shows_only_texts(const Image& now, const std::vector<Box>& boxes) {
+    return now.count(boxes.front(), rgb::yellow) > 0 && now.lit_outside(boxes) == 0;
+}
+
 XTwin::XTwin(gfx::Size pixels) : placement_(as_laid_out(pixels)) {
     dir_.write_known_library();
     server_ = std::make_unique<XServer>(pixels.width, pixels.height);
@@ -40,26 +68,14 @@ XTwin::XTwin(gfx::Size pixels) : placement_(as_laid_out(pixels)) {
         return;
     }
     screen_ = std::move(screen);
-    game_ = std::make_unique<Process>(game_spawn(*screen_, dir_));
-    if (!game_->started()) {
-        trouble_ = "the game did not start on X";
-        return;
-    }
-    game_->write_input("Ana\n");
-    game_->close_input();
+    game_ = start_named_game(game_spawn(*screen_, dir_));
+    if (!game_->started()) trouble_ = "the game did not start on X";
 }
 
 std::optional<Image> XTwin::shows_only(const std::vector<Box>& texts) const {
     const std::vector<Box> boxes = placed(texts, placement_);
-    std::optional<Image> last;
-    const bool steady = eventually([&] {
-        Image now = screen_->grab();
-        if (now.count(boxes.front(), rgb::yellow) == 0 || now.lit_outside(boxes) != 0) return false;
-        if (last && *last == now) return true;
-        last = std::move(now);
-        return false;
-    }, 15s);
-    return steady ? last : std::nullopt;
+    return steady_picture([&] { return std::optional<Image>(screen_->grab()); },
+                          [&](const Image& now) { return shows_only_texts(now, boxes); });
 }
 
 void XTwin::click(const Box& logical) const {

@@ -1,8 +1,10 @@
 // What the Wayland window tests compare with: where a screen's logical boxes
 // land on an output of some pixels, and the same game on a private X screen
-// of those pixels, whose pictures the Wayland ones must equal.
+// of those pixels, whose pictures the Wayland ones must equal; and how each
+// of them starts the game and waits for a picture.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,16 @@ gfx::Placement as_laid_out(gfx::Size pixels);
 // A logical box as the screen pixels it covers under `placement`.
 Box placed(const Box& b, const gfx::Placement& p);
 std::vector<Box> placed(const std::vector<Box>& boxes, const gfx::Placement& p);
+
+// The game as `spawn` says, its name typed; check started().
+std::unique_ptr<Process> start_named_game(const Spawn& spawn);
+// The picture `grab` gives once `ready` holds for it and it stays the same
+// twice; none within 15 s.
+std::optional<Image> steady_picture(const std::function<std::optional<Image>()>& grab,
+                                    const std::function<bool(const Image&)>& ready);
+// Whether a picture shows these screen boxes' texts in yellow (the first
+// one's at least) and nothing lit outside them.
+bool shows_only_texts(const Image& now, const std::vector<Box>& boxes);
 
 // The game on an Xvfb of `pixels`, its name typed, in a play directory of
 // its own with the known library.

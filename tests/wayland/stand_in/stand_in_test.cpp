@@ -73,10 +73,7 @@ public:
         spawn.args = {TALVENORIX_GAME};
         spawn.env = compositor.env();
         spawn.cwd = dir_.path();
-        process_ = std::make_unique<Process>(spawn);
-        if (!process_->started()) return;
-        process_->write_input("Ana\n");
-        process_->close_input();
+        process_ = start_named_game(spawn);
     }
     // After a failure the last picture is left in the play directory.
     ~StandInGame() {
@@ -99,26 +96,17 @@ public:
     // The picture once the last commit was `commit`, `ready` holds for its
     // pixels and they stay the same twice.
     std::optional<Image> shows(const StandInCommit& commit, const std::function<bool(const Image&)>& ready) const {
-        std::optional<Image> last;
-        const bool steady = eventually([&] {
+        const auto grab = [&]() -> std::optional<Image> {
             const std::vector<StandInCommit> commits = compositor_.commits();
-            std::optional<Image> now = compositor_.picture();
-            if (commits.empty() || !(commits.back() == commit) || !now || !ready(*now)) {
-                last.reset();
-                return false;
-            }
-            if (last && *last == *now) return true;
-            last = std::move(now);
-            return false;
-        }, 15s);
-        return steady ? last : std::nullopt;
+            if (commits.empty() || !(commits.back() == commit)) return std::nullopt;
+            return compositor_.picture();
+        };
+        return steady_picture(grab, ready);
     }
     // The texts of a screen in yellow and nothing else, in exact pixels.
     std::optional<Image> shows_only(const std::vector<Box>& texts) const {
         const std::vector<Box> boxes = placed(texts, placement_);
-        return shows(exact_pixels(screen_), [&](const Image& now) {
-            return now.count(boxes.front(), rgb::yellow) > 0 && now.lit_outside(boxes) == 0;
-        });
+        return shows(exact_pixels(screen_), [&](const Image& now) { return shows_only_texts(now, boxes); });
     }
     bool cell_highlighted(int i, int j) const {
         const Box cell = placed(layout_.cell(i, j), placement_);

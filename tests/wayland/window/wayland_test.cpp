@@ -53,10 +53,7 @@ public:
         spawn.args = {TALVENORIX_GAME};
         spawn.env = sway.env();
         spawn.cwd = dir.path();
-        process_ = std::make_unique<Process>(spawn);
-        if (!process_->started()) return;
-        process_->write_input("Ana\n");
-        process_->close_input();
+        process_ = start_named_game(spawn);
     }
     // After a failure, the last picture is left in the play directory.
     ~WaylandGame() {
@@ -78,27 +75,13 @@ public:
 
     // The picture once `ready` holds for it and it stays the same twice.
     std::optional<Image> shows(const std::function<bool(const Image&)>& ready) const {
-        std::optional<Image> last;
-        const bool steady = eventually([&] {
-            std::optional<Image> now = sway_.grab();
-            if (!now || !ready(*now)) {
-                last.reset();
-                return false;
-            }
-            if (last && *last == *now) return true;
-            last = std::move(now);
-            return false;
-        }, 15s);
-        return steady ? last : std::nullopt;
+        return steady_picture([&] { return sway_.grab(); }, ready);
     }
     // The texts of a screen in yellow (lit where the placement puts them)
     // and nothing else.
     std::optional<Image> shows_only(const std::vector<Box>& texts) const {
-        std::vector<Box> boxes;
-        for (const Box& b : texts) boxes.push_back(placed(b, placement_));
-        return shows([&](const Image& now) {
-            return now.count(boxes.front(), rgb::yellow) > 0 && now.lit_outside(boxes) == 0;
-        });
+        const std::vector<Box> boxes = placed(texts, placement_);
+        return shows([&](const Image& now) { return shows_only_texts(now, boxes); });
     }
     // Points at the middle of a logical box and clicks there.
     bool click(const Box& logical) {
