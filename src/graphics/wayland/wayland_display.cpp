@@ -4,6 +4,7 @@
 // requests feed the input state and the game's endings.
 #include <time.h>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -87,6 +88,7 @@ public:
     void close() override {
         if (!window_.is_open()) return;
         window_.close();
+        pending_.clear();
         view_ = {};
         screen_ = {};
     }
@@ -99,11 +101,14 @@ public:
             window_.show(nullptr, 0);
             return;
         }
-        rects_.clear();
+        // Shown when the game next waits: what it draws before then (a
+        // button lit under the pointer on a new screen) goes into the same
+        // buffer and the same picture, where showing each at once would
+        // need a second buffer while the compositor still holds the first.
+        if (pending_.empty()) pending_since_ = Clock::now();
         for (int i = 0; i < count; ++i) {
-            rects_.push_back({rects[i].x + placement_.x, rects[i].y + placement_.y, rects[i].w, rects[i].h});
+            pending_.push_back({rects[i].x + placement_.x, rects[i].y + placement_.y, rects[i].w, rects[i].h});
         }
-        window_.show(rects_.data(), static_cast<int>(rects_.size()));
     }
 
     std::uint32_t* pixels_to_draw() override {
@@ -130,6 +135,7 @@ public:
     }
 
     void sleep_ms(int milliseconds) override {
+        show_pending();
         if (!connection_.flush()) lost();
         timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
         if (milliseconds > 0) nanosleep(&pause, nullptr);
@@ -187,6 +193,7 @@ private:
         const PixelBuffer whole = window_.buffer();
         if (whole.pixels == nullptr) return;
         window_.make_buffer();
+        pending_.clear();  // all of the new buffer is shown below
         const PixelBuffer fresh = window_.buffer();
         screen_ = {fresh.width, fresh.height};
         scale_ = scale_for_screen(screen_.width, screen_.height);
@@ -201,7 +208,16 @@ private:
     }
 
     void take_events(bool read) {
+        // A game kept busy by a stream of input still shows its drawing a
+        // frame later at the latest.
+        if (!pending_.empty() && Clock::now() - pending_since_ >= kPendingAtMost) show_pending();
         if (!connection_.dispatch(read)) lost();
+    }
+
+    void show_pending() {
+        if (pending_.empty() || !window_.is_open()) return;
+        window_.show(pending_.data(), static_cast<int>(pending_.size()));
+        pending_.clear();
     }
 
     // Sleeps until the compositor, the key repeat or a quit signal wakes it.
@@ -210,6 +226,7 @@ private:
     // draws; once the game has rested a second, the one it released goes,
     // and a resting game holds one buffer (33 MB at 3840x2160, not 66).
     void wait_for_event() {
+        show_pending();
         const int repeat = keyboard_.repeat_fd();
         bool rested = false;
         if (!connection_.wait(quit_signal_fd(), repeat, window_.has_spare() ? kSpareMs : -1, &rested)) lost();
@@ -222,6 +239,8 @@ private:
     }
 
     static constexpr int kSpareMs = 1000;
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kPendingAtMost = std::chrono::milliseconds(16);
 
     wl_display* answered_ = nullptr;  // the chooser's connection, until connect()
     wl::Connection connection_;
@@ -236,7 +255,8 @@ private:
     Placement placement_;
     PixelBuffer view_;
     bool shown_ = false;
-    std::vector<Rect> rects_;
+    std::vector<Rect> pending_;  // drawn, not shown yet (in buffer pixels)
+    Clock::time_point pending_since_;
     double last_sx_ = 0, last_sy_ = 0;
     bool pointer_known_ = false;
 };

@@ -133,10 +133,6 @@ public:
                 break;
             }
         }
-        const auto units = [&](int pixel) {
-            if (screen_.scale120 == 0) return (pixel + 0.5) * screen_.units_w / screen_.width;
-            return (pixel + 0.5) * 120 / screen_.scale120;
-        };
         compositor_.move(units(x), units(b.centre_y()));
         const auto lit = [&](const Image& now) { return now.count(b, rgb::green) > 0; };
         if (!shows(exact_pixels(screen_), lit)) return false;
@@ -145,7 +141,23 @@ public:
         return true;
     }
 
+    // Points at the middle of a logical box, waits for it to turn green and
+    // clicks, leaving the pointer there for the screen it leads to.
+    bool click_and_stay(const Box& logical) {
+        const Box b = placed(logical, placement_);
+        compositor_.move(units(b.centre_x()), units(b.centre_y()));
+        if (!shows(exact_pixels(screen_), [&](const Image& now) { return now.count(b, rgb::green) > 0; })) return false;
+        compositor_.click();
+        return true;
+    }
+
 private:
+    // A screen pixel's middle in surface units.
+    double units(int pixel) const {
+        if (screen_.scale120 == 0) return (pixel + 0.5) * screen_.units_w / screen_.width;
+        return (pixel + 0.5) * 120 / screen_.scale120;
+    }
+
     StandIn& compositor_;
     StandInScreen screen_;
     Layout layout_;
@@ -311,6 +323,28 @@ TEST_P(Buffers, OneWhileReleasedAtOnceAndNeverDrawnIntoWhileHeld) {
     }
     EXPECT_LE(compositor.most_buffers_at_once(), c.most_at_once);
     EXPECT_EQ(compositor.held_writes(), 0) << "a buffer the compositor held was drawn into";
+}
+
+// A click that opens a screen with a button under the pointer: the screen
+// and the lit button come in one picture, so a compositor that releases at
+// once still leaves one buffer.
+TEST(Buffers, ANewScreenWithAButtonUnderThePointerIsOnePicture) {
+    const StandInScreen screen = at_scale({1920, 1080}, 180);
+    StandIn compositor(screen, Release::at_once);
+    ASSERT_TRUE(compositor.ok()) << compositor.trouble();
+    StandInGame game(compositor, screen);
+    const Layout& at = game.layout();
+
+    ASSERT_TRUE(game.shows_only(at.title_screen())) << "no title: " << game.process().err();
+    ASSERT_TRUE(game.click(at.start_joc(), at.choice_screen()));
+    ASSERT_TRUE(game.shows_only(at.choice_screen())) << "no game choice";
+    ASSERT_TRUE(game.click_and_stay(at.joc_nou()));
+    const gfx::Placement p = as_laid_out({screen.width, screen.height});
+    const Box heading = placed(at.heading(), p), under = placed(at.level(1), p);
+    ASSERT_TRUE(game.shows(exact_pixels(screen), [&](const Image& now) {
+        return now.count(heading, rgb::yellow) > 0 && now.count(under, rgb::green) > 0;
+    })) << "the levels did not come with \"Usor\" lit under the pointer";
+    EXPECT_EQ(compositor.buffers_made(), 1);
 }
 
 // Held, the second buffer goes once the game has rested a second and comes
