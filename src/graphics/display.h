@@ -118,7 +118,9 @@ public:
     // Whether the window open() made shows black on the screen already, so
     // that the layer's clearing of it to black needs nothing sent.
     virtual bool opens_black() const { return false; }
-    // Shows the changed rectangles (in screen pixels) of the pixel buffer.
+    // Shows the changed rectangles (in screen pixels) of the pixel buffer:
+    // at once, or (a back end that gathers them into one picture) before
+    // the game next waits or sleeps.
     virtual void present(const Rect* rects, int count) = 0;
     // Asked before each drawing: where the pixels open() returned are now,
     // or null while they stay where they were. A back end whose display
