@@ -201,7 +201,12 @@ private:
         place();
         new_window_pixels(view_, placement_.scale, area_);
         queue_.push_resize();
-        if (shown_) window_.show(nullptr, 0);
+        // Shown whole with the screen the game draws again for it, not
+        // black before that.
+        if (shown_) {
+            pending_.assign(1, Rect{0, 0, fresh.width, fresh.height});
+            pending_since_ = Clock::now();
+        }
         pointer_.rescale();
         // The pointer, where it rests, now lies over another logical pixel.
         if (pointer_known_) pointer_at(last_sx_, last_sy_, false);

@@ -32,7 +32,9 @@ void show(State& st, Surface& s, wl_resource* buffer) {
     }
     if (buffer == nullptr) return;
     if (!read_pixels(buffer, st.picture)) return;
-    st.commits.push_back({st.picture.width, st.picture.height, s.scale, s.dest_w, s.dest_h});
+    const bool black = std::all_of(st.picture.pixels.begin(), st.picture.pixels.end(),
+                                   [](std::uint32_t pixel) { return (pixel & 0xFFFFFFu) == 0; });
+    st.commits.push_back({st.picture.width, st.picture.height, s.scale, s.dest_w, s.dest_h, black});
     int alive = 0;
     for (const auto& record : st.buffers) alive += record->buffer != nullptr && !record->elsewhere ? 1 : 0;
     st.most_buffers = std::max(st.most_buffers, alive);

@@ -38,6 +38,7 @@ struct StandInCommit {
     int width = 0, height = 0;     // the buffer's pixels
     int buffer_scale = 1;
     int dest_w = -1, dest_h = -1;  // the viewport's destination; -1: none
+    bool black = false;            // every pixel of it black
 };
 
 class StandIn {

@@ -266,6 +266,10 @@ TEST_P(ScaleChange, LaysTheTitleOutAgainForTheNewPixels) {
     const std::optional<Image> x_title = x_game.shows_only(game.layout().title_screen());
     ASSERT_TRUE(x_title) << "no title on X: " << x_game.process().err();
     EXPECT_TRUE(*title == *x_title) << "the title differs from X's";
+    // The new buffer came with the title drawn again, not black first.
+    for (const StandInCommit& commit : compositor.commits()) {
+        EXPECT_FALSE(commit.black) << "a black picture of " << testing::PrintToString(commit);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ScaleChange,
