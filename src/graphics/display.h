@@ -13,6 +13,7 @@ namespace gfx {
 struct Size {
     int width = 0;
     int height = 0;
+    bool operator==(const Size&) const = default;
 };
 
 struct Rect {

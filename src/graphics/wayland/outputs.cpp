@@ -12,8 +12,9 @@ void geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::
 void mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
     auto* out = static_cast<Output*>(data);
     if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
-    if (out->pixels.width != width || out->pixels.height != height) out->changed = true;
-    out->pixels = {width, height};
+    const Size pixels{width, height};
+    if (out->pixels != pixels) out->changed = true;
+    out->pixels = pixels;
 }
 
 void scale(void* data, wl_output*, std::int32_t factor) {

@@ -177,7 +177,7 @@ bool Window::free_buffer_for_drawing() {
     if (!connection_->dispatch(true)) return false;
     if (!now.held) return false;
     Buffer& other = buffers_[1 - current_];
-    if (other.buffer != nullptr && other.size.width == now.size.width && other.size.height == now.size.height) {
+    if (other.buffer != nullptr && other.size == now.size) {
         // Both held: the compositor lets one go once it has the other.
         while (other.held) {
             if (!now.held) return false;
@@ -265,8 +265,11 @@ void Window::refresh_scale() {
     const Size before = pixels();
     buffer_scale_ = scale;
     mode_ = mode;
-    const Size after = pixels();
-    if (configured_ && on_change && (after.width != before.width || after.height != before.height)) on_change();
+    tell_if_changed(before);
+}
+
+void Window::tell_if_changed(Size before) {
+    if (configured_ && on_change && pixels() != before) on_change();
 }
 
 void Window::configure_toplevel(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*) {
@@ -289,7 +292,7 @@ void Window::configure_surface(void* data, xdg_surface* surface, std::uint32_t s
     }
     const bool first = !win->configured_;
     win->configured_ = true;
-    if (units.width == win->units_.width && units.height == win->units_.height) return;
+    if (units == win->units_) return;
     win->units_ = units;
     if (!first && win->on_change) win->on_change();
 }
@@ -316,10 +319,7 @@ void Window::preferred_scale(void* data, wp_fractional_scale_v1*, std::uint32_t 
     if (scale == win->scale120_) return;
     const Size before = win->pixels();
     win->scale120_ = scale;
-    const Size after = win->pixels();
-    if (win->configured_ && win->on_change && (after.width != before.width || after.height != before.height)) {
-        win->on_change();
-    }
+    win->tell_if_changed(before);
 }
 
 void Window::released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->held = false; }

@@ -54,6 +54,8 @@ public:
     // Shows the rectangles (in buffer pixels) of the buffer drawn into; all
     // of it with a null list.
     void show(const Rect* rects, int count);
+    // An output changed its scale or mode: the window on it follows.
+    void outputs_changed() { refresh_scale(); }
 
     // The close request, and a change of the pixels the window should have.
     std::function<void()> on_close;
@@ -73,6 +75,9 @@ private:
     bool allocate(Buffer& buffer, Size size, bool map_in = true);
     void drop(Buffer& buffer);
     void refresh_scale();
+    // On a change of scale: on_change, where the window should now have
+    // other pixels than `before`.
+    void tell_if_changed(Size before);
     // The fractional scale in 120ths, told or guessed; 0 for whole scales.
     std::uint32_t fraction() const;
     // A compositor that never tells the fractional scale (GNOME's, sway)
@@ -80,10 +85,6 @@ private:
     // the output. Full screen on such an output, the window has the
     // output's own pixels through the viewport instead: true then.
     bool scale_read_off() const;
-
-public:
-    // An output changed its scale or mode: the window on it follows.
-    void outputs_changed() { refresh_scale(); }
 
     static void configure_surface(void*, xdg_surface*, std::uint32_t serial);
     static void configure_toplevel(void*, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*);
