@@ -76,12 +76,16 @@ bool socket_nameable() {
     return runtime != nullptr && runtime[0] == '/';
 }
 
+// A connection to the compositor's socket, or null where there is none.
+wl_display* connect_quietly() {
+    wl_log_set_handler_client(quiet);
+    return socket_nameable() ? wl_display_connect(nullptr) : nullptr;
+}
+
 }  // namespace
 
 wl_display* answering_compositor() {
-    wl_log_set_handler_client(quiet);
-    if (!socket_nameable()) return nullptr;
-    wl_display* display = wl_display_connect(nullptr);
+    wl_display* display = connect_quietly();
     if (display == nullptr) return nullptr;
     // A socket left behind by a compositor that has gone refuses the
     // connection; one that is there answers the round trip.
@@ -94,9 +98,7 @@ wl_display* answering_compositor() {
 
 bool Connection::open(wl_display* answered) {
     if (display != nullptr) return true;
-    wl_log_set_handler_client(quiet);
-    display = answered;
-    if (display == nullptr && socket_nameable()) display = wl_display_connect(nullptr);
+    display = answered != nullptr ? answered : connect_quietly();
     if (display == nullptr) return false;
     registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, this);

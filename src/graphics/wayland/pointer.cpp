@@ -70,20 +70,20 @@ void Pointer::enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface*, 
     p->serial_ = serial;
     p->inside_ = true;
     p->show_arrow();
-    p->x_ = wl_fixed_to_double(x);
-    p->y_ = wl_fixed_to_double(y);
-    p->moved_ = true;
-    if (!p->frames_) frame(data, nullptr);
+    p->moved_to(x, y);
 }
 
 void Pointer::leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) { static_cast<Pointer*>(data)->inside_ = false; }
 
 void Pointer::motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    auto* p = static_cast<Pointer*>(data);
-    p->x_ = wl_fixed_to_double(x);
-    p->y_ = wl_fixed_to_double(y);
-    p->moved_ = true;
-    if (!p->frames_) frame(data, nullptr);
+    static_cast<Pointer*>(data)->moved_to(x, y);
+}
+
+void Pointer::moved_to(wl_fixed_t x, wl_fixed_t y) {
+    x_ = wl_fixed_to_double(x);
+    y_ = wl_fixed_to_double(y);
+    moved_ = true;
+    if (!frames_) frame(this, nullptr);
 }
 
 void Pointer::button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {

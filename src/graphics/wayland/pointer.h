@@ -36,6 +36,8 @@ private:
     static void axis_stop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
     static void axis_discrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
     void show_arrow();
+    // A move to (x, y), handed on at the frame's end (at once without frames).
+    void moved_to(wl_fixed_t x, wl_fixed_t y);
 
     wl_pointer* pointer_ = nullptr;
     bool frames_ = false;  // the seat groups events into frames
