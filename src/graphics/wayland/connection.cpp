@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/wayland/let_go.h"
 #include "fractional-scale-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-shell-client.h"
@@ -113,22 +114,14 @@ bool Connection::open(wl_display* answered) {
 void Connection::close() {
     if (display == nullptr) return;
     outputs.clear();
-    if (fractional != nullptr) wp_fractional_scale_manager_v1_destroy(fractional);
-    if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
-    if (seat != nullptr) wl_seat_destroy(seat);
-    if (wm_base != nullptr) xdg_wm_base_destroy(wm_base);
-    if (shm != nullptr) wl_shm_destroy(shm);
-    if (compositor != nullptr) wl_compositor_destroy(compositor);
-    if (registry != nullptr) wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    display = nullptr;
-    registry = nullptr;
-    compositor = nullptr;
-    shm = nullptr;
-    wm_base = nullptr;
-    seat = nullptr;
-    viewporter = nullptr;
-    fractional = nullptr;
+    let_go(fractional, wp_fractional_scale_manager_v1_destroy);
+    let_go(viewporter, wp_viewporter_destroy);
+    let_go(seat, wl_seat_destroy);
+    let_go(wm_base, xdg_wm_base_destroy);
+    let_go(shm, wl_shm_destroy);
+    let_go(compositor, wl_compositor_destroy);
+    let_go(registry, wl_registry_destroy);
+    let_go(display, wl_display_disconnect);
 }
 
 bool Connection::flush() {

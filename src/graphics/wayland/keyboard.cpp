@@ -8,6 +8,7 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "graphics/key_codes.h"
+#include "graphics/wayland/let_go.h"
 
 namespace gfx::wl {
 namespace {
@@ -68,14 +69,10 @@ void Keyboard::attach(wl_seat* seat, InputQueue* queue) {
 }
 
 void Keyboard::release() {
-    if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
-    keyboard_ = nullptr;
-    if (state_ != nullptr) xkb_state_unref(state_);
-    if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
-    if (context_ != nullptr) xkb_context_unref(context_);
-    state_ = nullptr;
-    keymap_ = nullptr;
-    context_ = nullptr;
+    let_go(keyboard_, wl_keyboard_destroy);
+    let_go(state_, xkb_state_unref);
+    let_go(keymap_, xkb_keymap_unref);
+    let_go(context_, xkb_context_unref);
     if (timer_ >= 0) ::close(timer_);
     timer_ = -1;
     held_ = 0;

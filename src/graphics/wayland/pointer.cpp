@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "graphics/wayland/let_go.h"
+
 namespace gfx::wl {
 
 void Pointer::attach(wl_seat* seat, std::uint32_t seat_version, wl_compositor* compositor, wl_shm* shm, Hooks hooks) {
@@ -22,12 +24,9 @@ void Pointer::attach(wl_seat* seat, std::uint32_t seat_version, wl_compositor* c
 }
 
 void Pointer::release() {
-    if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
-    pointer_ = nullptr;
-    if (arrow_ != nullptr) wl_surface_destroy(arrow_);
-    arrow_ = nullptr;
-    if (theme_ != nullptr) wl_cursor_theme_destroy(theme_);
-    theme_ = nullptr;
+    let_go(pointer_, wl_pointer_destroy);
+    let_go(arrow_, wl_surface_destroy);
+    let_go(theme_, wl_cursor_theme_destroy);
     theme_scale_ = 0;
     inside_ = false;
 }

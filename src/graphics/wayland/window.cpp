@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "graphics/framebuffer_pages.h"
+#include "graphics/wayland/let_go.h"
 #include "fractional-scale-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-shell-client.h"
@@ -57,16 +58,11 @@ bool Window::open(Connection& connection, bool full_screen, Size size, const std
 
 void Window::close() {
     for (Buffer& b : buffers_) drop(b);
-    if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
-    if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
-    if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
-    if (xdg_surface_ != nullptr) xdg_surface_destroy(xdg_surface_);
-    if (surface_ != nullptr) wl_surface_destroy(surface_);
-    fractional_ = nullptr;
-    viewport_ = nullptr;
-    toplevel_ = nullptr;
-    xdg_surface_ = nullptr;
-    surface_ = nullptr;
+    let_go(fractional_, wp_fractional_scale_v1_destroy);
+    let_go(viewport_, wp_viewport_destroy);
+    let_go(toplevel_, xdg_toplevel_destroy);
+    let_go(xdg_surface_, xdg_surface_destroy);
+    let_go(surface_, wl_surface_destroy);
     configured_ = false;
     on_.clear();
     scale120_ = 0;
