@@ -120,17 +120,7 @@ void Keyboard::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::
     const std::vector<std::int8_t> codes = k->codes_of(code);
     if (!codes.empty()) k->queue_->push_keys(codes);
     k->stop_repeat();
-    if (k->rate_ > 0 && !codes.empty() && xkb_keymap_key_repeats(k->keymap_, code) != 0) {
-        k->held_ = code;
-        itimerspec when{};
-        when.it_value.tv_sec = k->delay_ / 1000;
-        when.it_value.tv_nsec = (k->delay_ % 1000) * 1000000L;
-        if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
-        const long period = 1000000000L / k->rate_;
-        when.it_interval.tv_sec = period / 1000000000L;
-        when.it_interval.tv_nsec = period % 1000000000L;
-        timerfd_settime(k->timer_, 0, &when, nullptr);
-    }
+    if (k->rate_ > 0 && !codes.empty() && xkb_keymap_key_repeats(k->keymap_, code) != 0) k->start_repeat(code);
 }
 
 void Keyboard::modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
@@ -144,6 +134,18 @@ void Keyboard::repeat_info(void* data, wl_keyboard*, std::int32_t rate, std::int
     k->rate_ = rate > 0 ? rate : 0;
     k->delay_ = delay > 0 ? delay : 0;
     if (k->rate_ == 0) k->stop_repeat();
+}
+
+void Keyboard::start_repeat(std::uint32_t code) {
+    held_ = code;
+    itimerspec when{};
+    when.it_value.tv_sec = delay_ / 1000;
+    when.it_value.tv_nsec = (delay_ % 1000) * 1000000L;
+    if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+    const long period = 1000000000L / rate_;
+    when.it_interval.tv_sec = period / 1000000000L;
+    when.it_interval.tv_nsec = period % 1000000000L;
+    timerfd_settime(timer_, 0, &when, nullptr);
 }
 
 void Keyboard::stop_repeat() {

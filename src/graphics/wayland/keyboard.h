@@ -38,6 +38,8 @@ private:
     static void modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
                           std::uint32_t locked, std::uint32_t group);
     static void repeat_info(void*, wl_keyboard*, std::int32_t rate, std::int32_t delay);
+    // The held key `code` repeats after the delay, at the rate.
+    void start_repeat(std::uint32_t code);
     void stop_repeat();
     std::vector<std::int8_t> codes_of(std::uint32_t key) const;
 
