@@ -23,6 +23,17 @@ void paint_green_quad() {
     fillpoly(4, layout.poly);
 }
 
+// The board screen drawn again whole on a cleared window (laid out for the
+// window's new size), the cursor where it was; returns the board's side.
+int32 draw_board_again() {
+    const int32 i = layout.i, j = layout.j;
+    const int32 d = draw_board();
+    layout.i = i;
+    layout.j = j;
+    highlight(GREEN, d);
+    return d;
+}
+
 }  // namespace
 
 bool enter_digit(int32 n) {
@@ -78,15 +89,6 @@ int32 leave_board(int32 c, std::int64_t start) {
     board.timp = static_cast<int32>(std::min(std::int64_t{board.timp} + stay, most));
     layout.v = c;
     return c;
-}
-
-int32 draw_board_again() {
-    const int32 i = layout.i, j = layout.j;
-    const int32 d = draw_board();
-    layout.i = i;
-    layout.j = j;
-    highlight(GREEN, d);
-    return d;
 }
 
 int32 joc() {

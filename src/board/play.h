@@ -12,8 +12,5 @@ void erase_digit(int32 d);
 // One pass of the play loop: a waiting key, or else the back button.
 // Returns the screen's result (0 ESC, 1 solved, 2 "Înapoi"), or -1 to go on.
 int32 play_pass(int32 d);
-// The board screen drawn again whole on a cleared window (laid out for the
-// window's new size), the cursor where it was; returns the board's side.
-int32 draw_board_again();
 // Ends the stay begun at `start`: adds its seconds to timp and leaves c in v.
 int32 leave_board(int32 c, std::int64_t start);

@@ -50,5 +50,5 @@ void castigator() {
 }
 
 std::array<TextButton, 1> winner_button() {
-    return {winner_layout(layout.maxx, layout.maxy, player.sir, time_parts.character).back};
+    return {back_button(layout.maxx, layout.maxy)};
 }

@@ -1,7 +1,6 @@
 // The whole life of the game: start-up in its fixed order, flow, quit.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "graphics/clock.h"
 #include "console/console.h"

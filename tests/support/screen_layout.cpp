@@ -29,8 +29,6 @@ Box back_box(int maxx, int maxy) { return label_box(::back_button(maxx, maxy)); 
 
 }  // namespace
 
-int margin(int maxx) { return left_margin(maxx); }
-
 Box back_button(int maxx, int maxy) {
     const std::lock_guard<std::mutex> one_at_a_time(measuring);
     return back_box(maxx, maxy);

@@ -14,8 +14,6 @@ namespace screen_layout {
 
 using xtest::Box;  // a text's box: its left, top, width and height
 
-// The left margin of every screen, where each "Înapoi" stands.
-int margin(int maxx);
 // "Înapoi", at the same place on every screen that has one.
 Box back_button(int maxx, int maxy);
 
