@@ -22,7 +22,6 @@
 #include "layout.h"
 #include "play_files.h"
 #include "support/stand_in/stand_in.h"
-#include "support/unavailable.h"
 #include "x_tools.h"
 #include "x_twin.h"
 
@@ -165,11 +164,6 @@ private:
     PlayDir dir_;
     std::unique_ptr<Process> process_;
 };
-
-// An X twin that cannot have its server fails the test (or skips by hand).
-#define START_X_TWIN(twin)                                          \
-    if (!(twin).has_server()) XTEST_UNAVAILABLE((twin).trouble()); \
-    ASSERT_EQ((twin).trouble(), "")
 
 constexpr auto case_named = [](const auto& param_info) { return std::string(param_info.param.name); };
 
