@@ -20,6 +20,14 @@ const std::string foreign =
     "salvare.in (este legatura unui alt utilizator, pe care jocul nu o urmeaza)";
 const std::string foreign_said = "Talvenorix: salvare.in nu poate fi citit " + foreign.substr(11) +
                                  "\nTalvenorix: jocul nu a putut fi salvat in " + foreign + "\n";
+// What is said when the folder BASE/`folder` on the way to salvare.in is
+// another account's link.
+std::string foreign_folder_said(const std::string& folder) {
+    const std::string why = " (folderul BASE/" + folder +
+                            " de pe drum este legatura unui alt utilizator, pe care jocul nu o urmeaza)\n";
+    return "Talvenorix: salvare.in nu poate fi citit" + why + "Talvenorix: jocul nu a putut fi salvat in BASE/" +
+           folder + "/salvare.in" + why;
+}
 
 const std::vector<AccountCase> account_cases = {
     {"another account's link in a sticky folder into the player's file",
@@ -214,10 +222,7 @@ const std::vector<AccountCase> account_cases = {
          return home;
      },
      Who::player, Play::deal_then_escape, 1,
-     "Talvenorix: salvare.in nu poate fi citit (folderul BASE/c2/sync de pe drum este legatura unui alt "
-     "utilizator, pe care jocul nu o urmeaza)\n"
-     "Talvenorix: jocul nu a putut fi salvat in BASE/c2/sync/salvare.in (folderul BASE/c2/sync de pe drum este "
-     "legatura unui alt utilizator, pe care jocul nu o urmeaza)\n",
+     foreign_folder_said("c2/sync"),
      [](const Place& p, const fs::path&) {
          const fs::path other = p.base / "player-other";
          EXPECT_EQ(read_file(other / "salvare.in"), short_form);
@@ -255,10 +260,7 @@ const std::vector<AccountCase> account_cases = {
          return home;
      },
      Who::root, Play::deal_then_escape, 1,
-     "Talvenorix: salvare.in nu poate fi citit (folderul BASE/other-home/sync de pe drum este legatura unui "
-     "alt utilizator, pe care jocul nu o urmeaza)\n"
-     "Talvenorix: jocul nu a putut fi salvat in BASE/other-home/sync/salvare.in (folderul BASE/other-home/sync "
-     "de pe drum este legatura unui alt utilizator, pe care jocul nu o urmeaza)\n",
+     foreign_folder_said("other-home/sync"),
      [](const Place& p, const fs::path&) {
          EXPECT_FALSE(info(p.base / "etc/salvare.in").exists);
          EXPECT_FALSE(info(p.base / "etc/.salvare.in.lock").exists);
@@ -274,10 +276,7 @@ const std::vector<AccountCase> account_cases = {
          return home;
      },
      Who::root, Play::deal_then_escape, 1,
-     "Talvenorix: salvare.in nu poate fi citit (folderul BASE/other-home/sync de pe drum este legatura unui "
-     "alt utilizator, pe care jocul nu o urmeaza)\n"
-     "Talvenorix: jocul nu a putut fi salvat in BASE/other-home/sync/salvare.in (folderul BASE/other-home/sync "
-     "de pe drum este legatura unui alt utilizator, pe care jocul nu o urmeaza)\n",
+     foreign_folder_said("other-home/sync"),
      [](const Place& p, const fs::path&) {
          EXPECT_EQ(read_file(p.base / "player-game/salvare.in"), short_form);
          EXPECT_EQ(info(p.base / "player-game/salvare.in").mode, 0600u);

@@ -1,8 +1,6 @@
 // The Wayland tests' X twin and placements (see x_twin.h).
 #include "x_twin.h"
 
-#include <thread>
-
 #include "player.h"
 
 namespace e2e {
@@ -80,9 +78,7 @@ std::optional<Image> XTwin::shows_only(const std::vector<Box>& texts) const {
 
 void XTwin::click(const Box& logical) const {
     const Box b = placed(logical, placement_);
-    screen_->move(b.centre_x(), b.centre_y());
-    std::this_thread::sleep_for(100ms);
-    screen_->left_click();
+    screen_->move_and_click(b.centre_x(), b.centre_y());
     screen_->move(0, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/display.h"
 #include "layout.h"
 #include "play_files.h"
+#include "support/unavailable.h"
 #include "x_tools.h"
 
 namespace e2e {
@@ -59,3 +60,8 @@ private:
 };
 
 }  // namespace e2e
+
+// An X twin that cannot have its server fails the test (or skips by hand).
+#define START_X_TWIN(twin)                                          \
+    if (!(twin).has_server()) XTEST_UNAVAILABLE((twin).trouble()); \
+    ASSERT_EQ((twin).trouble(), "")

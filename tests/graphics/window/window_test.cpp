@@ -273,10 +273,11 @@ TEST_P(OtherDepthTest, MarkerAndItsChangeShowInTheScreensColours) {
 
     // Resized, the window has a new framebuffer, and the probe draws again
     // at the scale of a 500x400 screen (400/768): the marker covers the
-    // pixels 5 to 56.
+    // pixels 5 to 56. (5, 5) is lit by the new drawing alone: the old
+    // marker began at 10.
     ASSERT_TRUE(run({"xdotool", "windowsize", std::to_string(*probe.window), "500", "400"}, screen.name()));
-    EXPECT_TRUE(shows(screen, 30, 30, depth.second));
-    EXPECT_EQ(screen.pixel(5, 5), depth.second);
+    EXPECT_TRUE(shows(screen, 5, 5, depth.second));
+    EXPECT_EQ(screen.pixel(30, 30), depth.second);
     EXPECT_EQ(screen.pixel(56, 56), depth.second);
     EXPECT_EQ(screen.pixel(4, 30), 0u);
     EXPECT_EQ(screen.pixel(57, 57), 0u);

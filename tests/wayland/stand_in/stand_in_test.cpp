@@ -22,7 +22,6 @@
 #include "layout.h"
 #include "play_files.h"
 #include "support/stand_in/stand_in.h"
-#include "support/unavailable.h"
 #include "x_tools.h"
 #include "x_twin.h"
 
@@ -133,10 +132,7 @@ public:
                 break;
             }
         }
-        compositor_.move(units(x), units(b.centre_y()));
-        const auto lit = [&](const Image& now) { return now.count(b, rgb::green) > 0; };
-        if (!shows(exact_pixels(screen_), lit)) return false;
-        compositor_.click();
+        if (!press_lit(b, x)) return false;
         compositor_.move(0, 0);
         return true;
     }
@@ -145,13 +141,18 @@ public:
     // clicks, leaving the pointer there for the screen it leads to.
     bool click_and_stay(const Box& logical) {
         const Box b = placed(logical, placement_);
-        compositor_.move(units(b.centre_x()), units(b.centre_y()));
+        return press_lit(b, b.centre_x());
+    }
+
+private:
+    // Points at column `x` of the screen box `b`, waits for it to turn
+    // green and clicks.
+    bool press_lit(const Box& b, int x) {
+        compositor_.move(units(x), units(b.centre_y()));
         if (!shows(exact_pixels(screen_), [&](const Image& now) { return now.count(b, rgb::green) > 0; })) return false;
         compositor_.click();
         return true;
     }
-
-private:
     // A screen pixel's middle in surface units.
     double units(int pixel) const {
         if (screen_.scale120 == 0) return (pixel + 0.5) * screen_.units_w / screen_.width;
@@ -165,11 +166,6 @@ private:
     PlayDir dir_;
     std::unique_ptr<Process> process_;
 };
-
-// An X twin that cannot have its server fails the test (or skips by hand).
-#define START_X_TWIN(twin)                                          \
-    if (!(twin).has_server()) XTEST_UNAVAILABLE((twin).trouble()); \
-    ASSERT_EQ((twin).trouble(), "")
 
 constexpr auto case_named = [](const auto& param_info) { return std::string(param_info.param.name); };
 

@@ -19,7 +19,6 @@
 #include "play_files.h"
 #include "player.h"
 #include "support/sway.h"
-#include "support/unavailable.h"
 #include "x_tools.h"
 #include "x_twin.h"
 
@@ -140,8 +139,7 @@ TEST_P(SamePixelsAsX, TitleAndRulesMatchAnXScreenOfTheSamePixels) {
     Input input(sway);
     START_SWAY(sway, input);
     XTwin x_game(out.pixels);
-    if (!x_game.has_server()) XTEST_UNAVAILABLE(x_game.trouble());
-    ASSERT_EQ(x_game.trouble(), "");
+    START_X_TWIN(x_game);
 
     PlayDir wl_dir;
     wl_dir.write_known_library();
