@@ -9,15 +9,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 
 #include "game_fixture.h"
 #include "console/console.h"
 #include "graphics/display.h"
 #include "graphics/headless/headless.h"
+#include "support/accounts.h"
 #include "graphics/quit_signals.h"
 #include "shell/game.h"
 #include "state/state.h"
@@ -26,18 +25,8 @@ namespace shell_test {
 
 namespace {
 
-// useradd and userdel wait for no one: another one holding the account
-// files makes them fail for a moment, so each is tried a few times.
-bool run_tries(const std::string& command) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
 bool make_account(const std::string& name, Account& account) {
-    if (!run_tries("useradd --no-create-home --user-group --shell /usr/sbin/nologin " + name)) return false;
+    if (!xtest::add_account(name)) return false;
     const passwd* entry = getpwnam(name.c_str());
     if (entry == nullptr) return false;
     account = {name, entry->pw_uid, entry->pw_gid};
@@ -114,7 +103,7 @@ Accounts::Accounts() {
 
 Accounts::~Accounts() {
     for (const Account* account : {&player_, &other_}) {
-        if (!account->name.empty()) run_tries("userdel " + account->name);
+        if (!account->name.empty()) xtest::remove_account(account->name);
     }
 }
 

@@ -15,21 +15,14 @@
 #include <sstream>
 #include <thread>
 
+#include "support/accounts.h"
+
 namespace xtest {
 namespace {
 
 using namespace std::chrono_literals;
 
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-// useradd and userdel take a lock that another test may hold a moment.
-bool run_tries(const std::string& command) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (run(command)) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
 
 // A P6 picture as grim writes it.
 std::optional<Image> read_ppm(const std::string& path) {
@@ -70,7 +63,7 @@ Sway::Sway(int width, int height, double scale) {
     std::vector<std::string> args = {"sway", "-c", runtime_ + "/config"};
     if (geteuid() == 0) {
         account_ = "tlvwl" + std::to_string(getpid());
-        if (!run_tries("useradd --no-create-home --user-group --shell /usr/sbin/nologin " + account_)) {
+        if (!add_account(account_)) {
             trouble_ = "useradd could not make the account sway runs as";
             account_.clear();
             return;
@@ -127,7 +120,7 @@ Sway::~Sway() {
         if (!sway_->exit_code(5s)) sway_->kill_now(SIGKILL);
         sway_->exit_code(5s);
     }
-    if (!account_.empty()) run_tries("userdel " + account_);
+    if (!account_.empty()) remove_account(account_);
     if (!runtime_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(runtime_, ignored);
