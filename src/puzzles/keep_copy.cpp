@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "puzzles/file_ops.h"
 #include "puzzles/regular_file.h"
 #include "puzzles/replace.h"
@@ -22,30 +24,24 @@ Kept not_kept(Failure& failure, int error, const std::string& path) {
     return Kept::failed;
 }
 
-// Whether an older file `kept` in `dir` is in the way of the copy: false
-// with `failure` (and `kept_now` set to `already` when it is the file
-// itself) when it may not be replaced.
-bool older_may_go(const Target& target, int dir, const std::string& kept, Kept& kept_now, Failure& failure) {
+// What an older file `kept` in `dir` makes of the copy: nothing when there is
+// none or it may be replaced; `already` when it is the file itself; `failed`
+// (with `failure`) when it may not be replaced.
+std::optional<Kept> older_in_the_way(const Target& target, int dir, const std::string& kept, Failure& failure) {
     struct stat older {};
     if (ops().fstatat(dir, kept.c_str(), &older, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return true;
-        kept_now = not_kept(failure, errno, kept);  // never replaced unseen
-        return false;
+        if (errno == ENOENT) return std::nullopt;
+        return not_kept(failure, errno, kept);  // never replaced unseen
     }
-    if (same_file(older, target.info)) {
-        kept_now = Kept::already;
-        return false;
-    }
+    if (same_file(older, target.info)) return Kept::already;
     // An older copy is replaced only as salvare.in itself would be; a link
     // of the user's own is only a name, never followed here.
     if (S_ISLNK(older.st_mode)) {
-        if (older.st_uid == geteuid()) return true;
-        kept_now = not_kept(failure, regular_file::foreign_link, kept);
-        return false;
+        if (older.st_uid == geteuid()) return std::nullopt;
+        return not_kept(failure, regular_file::foreign_link, kept);
     }
-    if (may_be_replaced(dir, kept, kept, older, failure)) return true;
-    kept_now = Kept::failed;
-    return false;
+    if (may_be_replaced(dir, kept, kept, older, failure)) return std::nullopt;
+    return Kept::failed;
 }
 
 // A file the user may write but not read (mode 0200): a second name, moved
@@ -70,8 +66,7 @@ Kept second_name(const Target& target, const Target& copy, Failure& failure) {
 }  // namespace
 
 Kept keep_copy(const Target& target, int dir, const std::string& kept, Failure& failure) {
-    Kept kept_now = Kept::copied;
-    if (!older_may_go(target, dir, kept, kept_now, failure)) return kept_now;
+    if (const std::optional<Kept> stop = older_in_the_way(target, dir, kept, failure)) return *stop;
     Target copy;
     copy.place = Place{Fd(ops().dup(dir)), kept, kept, ""};
     if (!copy.place.folder) return not_kept(failure, errno, kept);

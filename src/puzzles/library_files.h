@@ -19,6 +19,9 @@ constexpr int32 solution_numbers = 810;  // 10 records of 81 cells
 // the shell checks (tests/support/checks.sh) read too. Keep each on its line.
 inline constexpr const char* level_names[3] = {"usor.in", "mediu.in", "greu.in"};
 inline constexpr const char* solution_names[3] = {"usorv.in", "mediuv.in", "greuv.in"};
+// All six, levels then solutions, easy first.
+inline constexpr const char* file_names[6] = {level_names[0],    level_names[1],    level_names[2],
+                                              solution_names[0], solution_names[1], solution_names[2]};
 
 // What one file gave the loader.
 struct FileReport {

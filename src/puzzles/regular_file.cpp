@@ -13,6 +13,9 @@ namespace regular_file {
 
 namespace {
 
+// O_NONBLOCK: opening a FIFO that no one writes to returns at once.
+constexpr int reading = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
 std::FILE* open_checked(int fd, int& error) {
     if (fd < 0) {
         error = errno;
@@ -44,13 +47,11 @@ std::FILE* open_checked(int fd, int& error) {
 }  // namespace
 
 std::FILE* open_for_reading(const std::string& path, int& error, bool follow) {
-    // O_NONBLOCK: opening a FIFO that no one writes to returns at once.
-    return open_checked(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (follow ? 0 : O_NOFOLLOW)),
-                        error);
+    return open_checked(::open(path.c_str(), reading | (follow ? 0 : O_NOFOLLOW)), error);
 }
 
 std::FILE* open_for_reading_at(int dir, const std::string& name, int& error) {
-    return open_checked(::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW), error);
+    return open_checked(::openat(dir, name.c_str(), reading | O_NOFOLLOW), error);
 }
 
 std::string problem(int error, const std::string& folder) {

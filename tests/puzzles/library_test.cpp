@@ -20,10 +20,7 @@ using namespace puzzles_test;
 using Grid = int32[10][10];
 namespace fs = std::filesystem;
 
-// The six files, levels then solutions, easy first.
-const char* const names[6] = {library_files::level_names[0], library_files::level_names[1],
-                              library_files::level_names[2], library_files::solution_names[0],
-                              library_files::solution_names[1], library_files::solution_names[2]};
+using library_files::file_names;
 
 enum class Style { record_per_line, number_per_line };
 
@@ -44,7 +41,7 @@ std::string file_text(const Library& lib, int file, Style style) {
 }
 
 void copy_shipped_library() {
-    for (const char* name : names) fs::copy_file(data_dir() + "/" + name, name);
+    for (const char* name : file_names) fs::copy_file(data_dir() + "/" + name, name);
 }
 
 Library shipped() {
@@ -74,7 +71,7 @@ TEST_F(LibraryLoad, LineBreaksAndTrailingTextChangeNothing) {
             SCOPED_TRACE(::testing::Message() << "style " << static_cast<int>(style) << " variant " << variant);
             for (int file = 0; file < 6; ++file) {
                 const std::string text = file_text(reference, file, style) + (trailing ? tail : "");
-                write_file(names[file], from_windows ? windows(text) : text);
+                write_file(file_names[file], from_windows ? windows(text) : text);
             }
             reset_game_state();
             citire_fisiere(".");
@@ -258,8 +255,8 @@ TEST_F(LibraryCheck, NamesTheFileThePuzzleAndTheProblem) {
         Library lib = reference;
         if (c.change) c.change(lib);
         for (int file = 0; file < 6; ++file) {
-            fs::remove_all(names[file]);
-            write_file(names[file], file_text(lib, file, Style::record_per_line));
+            fs::remove_all(file_names[file]);
+            write_file(file_names[file], file_text(lib, file, Style::record_per_line));
         }
         if (c.damage) c.damage();
         EXPECT_EQ(check_library("."), c.message);

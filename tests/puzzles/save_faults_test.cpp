@@ -147,9 +147,11 @@ TEST_F(SaveWrite, AFaultInAnyCallLosesNothing) {
         SCOPED_TRACE(testing::Message() << c.op << " of " << c.on << " #" << c.nth << ", stored "
                                         << static_cast<int>(c.stored));
         for (const char* name : {"salvare.in", "salvare.in.bad", "game"}) fs::remove(name);
-        const std::string stored = c.stored == Stored::taken || c.stored == Stored::linked ? old_save : refused;
-        write_file(c.stored == Stored::linked ? "game" : "salvare.in", stored);
-        if (c.stored == Stored::linked) fs::create_symlink("game", "salvare.in");
+        const bool linked = c.stored == Stored::linked;
+        const char* const holder = linked ? "game" : "salvare.in";  // the file behind salvare.in
+        const std::string stored = c.stored == Stored::taken || linked ? old_save : refused;
+        write_file(holder, stored);
+        if (linked) fs::create_symlink("game", "salvare.in");
         write_file("salvare.in.bad", older);
 
         auto in = std::make_shared<Injector>();
@@ -163,8 +165,8 @@ TEST_F(SaveWrite, AFaultInAnyCallLosesNothing) {
 
         EXPECT_TRUE(in->struck()) << "the call was never made";
         EXPECT_EQ(said, c.said);
-        EXPECT_EQ(read_file(c.stored == Stored::linked ? "game" : "salvare.in"), stored);
-        if (c.stored == Stored::linked) {
+        EXPECT_EQ(read_file(holder), stored);
+        if (linked) {
             EXPECT_TRUE(fs::is_symlink("salvare.in"));
         }
         if (c.bad_after != nullptr) {

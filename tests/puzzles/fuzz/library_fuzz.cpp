@@ -11,14 +11,7 @@
 #include "puzzles/library_files.h"
 #include "puzzles/selection.h"
 
-namespace {
-
-// The six files, levels then solutions, easy first.
-const char* const names[6] = {library_files::level_names[0], library_files::level_names[1],
-                              library_files::level_names[2], library_files::solution_names[0],
-                              library_files::solution_names[1], library_files::solution_names[2]};
-
-}  // namespace
+using library_files::file_names;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enter_scratch_directory();
@@ -32,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (; file < 6 && start <= size; ++file) {
         std::size_t end = start;
         while (end < size && data[end] != 0xFF) ++end;
-        fuzz::write_file(names[file], data + start, end - start);
+        fuzz::write_file(file_names[file], data + start, end - start);
         start = end + 1;
     }
-    for (; file < 6; ++file) std::remove(names[file]);  // left out: a missing file
+    for (; file < 6; ++file) std::remove(file_names[file]);  // left out: a missing file
 
     reset_game_state();
     fuzz::set_frame();
