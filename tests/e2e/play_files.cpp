@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The six files, levels then solutions, easy first.
-const char* const library_names[6] = {library_files::level_names[0], library_files::level_names[1],
-                                      library_files::level_names[2], library_files::solution_names[0],
-                                      library_files::solution_names[1], library_files::solution_names[2]};
-
 void append_grid(std::string& text, const Grid& grid) {
     for (int r = 1; r <= 9; ++r) {
         for (int c = 1; c <= 9; ++c) {
@@ -68,7 +63,7 @@ PlayDir::~PlayDir() {
 }
 
 void PlayDir::copy_real_library() const {
-    for (const char* name : library_names) {
+    for (const char* name : library_files::file_names) {
         fs::copy_file(fs::path(TALVENORIX_SOURCE_DIR) / "data" / name, file(name));
     }
 }
