@@ -111,7 +111,8 @@ int run_game() {
     take_window_size();
     console::clear();
     gfx::catch_quit_signals(end_on_signal);
-    const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -2, -25, false, true);
+    const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -window_frame_width,
+                                  -window_frame_height, false, true);
     setcurrentwindow(window);
     interfata();
     run_flow();
