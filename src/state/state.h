@@ -10,7 +10,7 @@ using int32 = std::int32_t;
 
 // The board of the game in play.
 struct Board {
-    int32 M[11][11];      // 0 empty, 1-9 a digit; -1 in the frame (rows/columns 0 and 10)
+    int32 M[11][11];      // 0 empty, 1-9 a digit; board_frame in rows/columns 0 and 10
     int32 copie[11][11];  // the puzzle as dealt: given digit, or 0 where the player fills
     int32 V[11][11];      // the solution
     int32 colors[10][10]; // digit colour: YELLOW for a given cell, WHITE otherwise
@@ -71,3 +71,10 @@ extern Layout layout;
 
 // Puts every value back to zero, as at process start (tests).
 void reset_game_state();
+
+// The value of board.M in its frame (rows and columns 0 and 10, corners
+// aside), where the cursor stops.
+inline constexpr int32 board_frame = -1;
+// Puts that frame around board.M; the start-up does it before anything reads
+// the board.
+void set_board_frame();

@@ -38,12 +38,6 @@ static void fill_rows(Grid grid, const char* const rows[9]) {
 void fill(int32 (*grid)[11], const char* const rows[9]) { fill_rows(grid, rows); }
 void fill(int32 (*grid)[10], const char* const rows[9]) { fill_rows(grid, rows); }
 
-void set_frame() {
-    for (int k = 1; k <= 9; ++k) {
-        board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
-    }
-}
-
 xtest::Rectangle swappable_rectangle(const int32 (&v)[10][10]) {
     const auto cells = xtest::swappable_rectangle(v);
     if (!cells) ADD_FAILURE() << "the grid has no swappable rectangle";
@@ -59,7 +53,7 @@ void InTempDir::SetUp() {
     dir_ = pattern;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     reset_game_state();
-    set_frame();
+    set_board_frame();
 }
 
 void InTempDir::TearDown() {

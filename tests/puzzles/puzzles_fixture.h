@@ -35,9 +35,6 @@ private:
     std::string dir_;
 };
 
-// Sets the frame of M as start-up does.
-void set_frame();
-
 // The first four cells of `v` whose digits can swap (see
 // support/swappable_rectangle.h): a puzzle that leaves just these empty has
 // two solutions. A test failure when it has none.

@@ -97,13 +97,10 @@ void check_board() {
     if (board.timp < 0) fail("negative play time");
 }
 
-void set_frame() {
-    for (int k = 1; k <= 9; ++k) board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
-}
-
 void check_frame() {
     for (int k = 1; k <= 9; ++k) {
-        if (board.M[k][0] != -1 || board.M[k][10] != -1 || board.M[0][k] != -1 || board.M[10][k] != -1) {
+        if (board.M[k][0] != board_frame || board.M[k][10] != board_frame || board.M[0][k] != board_frame ||
+            board.M[10][k] != board_frame) {
             fail("the frame of M changed");
         }
     }

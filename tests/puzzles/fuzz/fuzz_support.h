@@ -22,8 +22,7 @@ void check_history();
 // solution 1-9 and a valid Sudoku grid, given digits kept and drawn as
 // givens, nr the number of wrong cells, t 1-3.
 void check_board();
-// Aborts unless the frame of M is still -1.
+// Aborts unless the frame of M is still whole.
 void check_frame();
-void set_frame();
 
 }  // namespace fuzz

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     reset_game_state();
     library = shipped;
-    fuzz::set_frame();
+    set_board_frame();
     std::remove("salvare.in.bad");
     fuzz::write_file("salvare.in", data, size);
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (accepted && std::fopen("salvare.in.bad", "r") != nullptr) fail("an accepted file was moved aside");
     reset_game_state();
-    fuzz::set_frame();
+    set_board_frame();
     if (citire_salvare() != resumed) fail("a saved file reads back differently");
     if (std::memcmp(&history, &taken_history, sizeof history) != 0) fail("the history changed on the way");
     if (resumed && (std::memcmp(board.M, taken_board.M, sizeof board.M) != 0 ||
