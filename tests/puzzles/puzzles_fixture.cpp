@@ -6,24 +6,10 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace puzzles_test {
 
 std::string data_dir() { return std::string(TALVENORIX_SOURCE_DIR) + "/data"; }
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 template <typename Grid>
 static void fill_rows(Grid grid, const char* const rows[9]) {

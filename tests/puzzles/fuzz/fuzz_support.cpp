@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/text_files.h"
+
 namespace fuzz {
 
 namespace {
@@ -46,20 +48,9 @@ void enter_scratch_directory() {
 }
 
 void write_file(const char* path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) fail("cannot write a scratch file");
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
-
-std::string read_file(const char* path) {
-    std::string text;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    std::fclose(file);
-    return text;
+    if (!test_files::write_file(path, {reinterpret_cast<const char*>(data), size})) {
+        fail("cannot write a scratch file");
+    }
 }
 
 void check_history() {

@@ -13,6 +13,7 @@
 #include "puzzles/library.h"
 #include "puzzles/save_file.h"
 #include "puzzles/selection.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Board taken_board = board;
     const History taken_history = history;
     if (!scriere_salvare(resumed)) fail("the save failed");
-    if (!accepted && fuzz::read_file("salvare.in.bad") != std::string(reinterpret_cast<const char*>(data), size)) {
+    if (!accepted && test_files::read_file("salvare.in.bad") != std::string(reinterpret_cast<const char*>(data), size)) {
         fail("a refused file was not kept whole");
     }
     if (accepted && std::fopen("salvare.in.bad", "r") != nullptr) fail("an accepted file was moved aside");
