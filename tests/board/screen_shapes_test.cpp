@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -235,6 +236,10 @@ TEST(ScreenShapes, EveryScreenIsWholeOnEveryShape) {
             };
             for (const int x : {b.dsx - 5, b.dsx + b.d + 5})
                 for (const int y : {b.dsy - 5, b.dsy + b.d + 5}) EXPECT_EQ(shown(x, y), block);
+            if (const char* shots = std::getenv("TALVENORIX_SHOTS_DIR"); shots != nullptr && *shots != '\0') {
+                EXPECT_TRUE(s->save_png(std::string(shots) + "/board-" + std::to_string(screen.width) + "x" +
+                                        std::to_string(screen.height) + ".png"));
+            }
         });
         s->key(27);
         EXPECT_EQ(joc(), 0);
