@@ -44,7 +44,9 @@ TEST(RefittedBoard, AsABoardStartedAtTheNewSizeAndPlayedOn) {
         {"shrunk to 1280x800", {{1920, 1080}, {1280, 800}}},
         {"grown to 3840x2160, at 2", {{1920, 1080}, {3840, 2160}}},
         {"turned upright", {{1920, 1080}, {1080, 1920}}},
+        {"turned upright and back", {{1920, 1080}, {1080, 1920}, {1920, 1080}}},
         {"very wide", {{1920, 1080}, {3840, 1080}}},
+        {"onto a strip", {{1920, 1080}, {3840, 720}}},
         {"shrunk below 768 rows", {{1920, 1080}, {1024, 600}}},
         {"shrunk and back", {{1920, 1080}, {1024, 768}, {1920, 1080}}},
     };
