@@ -6,10 +6,11 @@
 // and the title and the rules are an X screen's of those pixels; a new
 // scale lays it out again; with a prompt release the game keeps one
 // buffer, with a held one never more than two, and never draws into one
-// the compositor holds.
+// the compositor holds; a picture drawn before a pause is shown in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -378,5 +379,25 @@ INSTANTIATE_TEST_SUITE_P(Releases, Buffers,
                                          ReleaseCase{"held_until_the_next_commit", Release::at_next_commit,
                                                      std::nullopt, 2}),
                          case_named);
+
+// ---- Pauses ---------------------------------------------------------------------
+
+// What is drawn before a pause (the game's delay()) is on the screen during
+// the pause, not only at the next look at the input after it.
+TEST(Pauses, APictureDrawnBeforeAPauseIsShownDuringIt) {
+    const StandInScreen screen = at_scale({1920, 1080}, 120);
+    StandIn compositor(screen, Release::at_next_commit);
+    ASSERT_TRUE(compositor.ok()) << compositor.trouble();
+    Spawn spawn;
+    spawn.args = {PAUSE_PROBE};
+    spawn.env = compositor.env();
+    Process probe(spawn);
+    ASSERT_TRUE(probe.started());
+    ASSERT_EQ(probe.line(std::chrono::seconds(10)), "pausing") << probe.err();
+    const Box square = placed(Box{10, 10, 100, 100}, as_laid_out({screen.width, screen.height}));
+    EXPECT_TRUE(steady_picture([&] { return compositor.picture(); },
+                               [&](const Image& now) { return now.count(square, 0x44CC22) == square.w * square.h; }))
+        << "the square drawn before the pause was not shown during it";
+}
 
 }  // namespace
