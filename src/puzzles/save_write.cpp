@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "console/console_message.h"
-#include "puzzles/keep_copy.h"
-#include "puzzles/regular_file.h"
-#include "puzzles/replace.h"
+#include "files/keep_copy.h"
+#include "files/regular_file.h"
+#include "files/replace.h"
 #include "puzzles/save_format.h"
 #include "puzzles/save_place.h"
 #include "puzzles/save_verdict.h"

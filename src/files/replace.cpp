@@ -1,6 +1,6 @@
 // Writing a whole file through a unique temporary file, fsync and rename, all
 // relative to the descriptor of the folder the file is in.
-#include "puzzles/replace.h"
+#include "files/replace.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
-#include "puzzles/temporaries.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
+#include "files/temporaries.h"
 
 namespace atomic_write {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "puzzles/path_walk.h"
+#include "files/path_walk.h"
 
 namespace atomic_write {
 

@@ -1,6 +1,6 @@
 // The lock files that keep a second copy of the game out of the same folder
 // and the same save file.
-#include "puzzles/folder_lock.h"
+#include "files/folder_lock.h"
 
 #include <cerrno>
 #include <cstdlib>

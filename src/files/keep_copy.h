@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "puzzles/target_check.h"
+#include "files/target_check.h"
 
 namespace atomic_write {
 

@@ -1,6 +1,6 @@
 // Temporary files: a unique name beside the file, made exclusively, and
 // removed at the next start when a save was cut short.
-#include "puzzles/temporaries.h"
+#include "files/temporaries.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <random>
 
-#include "puzzles/file_ops.h"
+#include "files/file_ops.h"
 
 namespace atomic_write {
 

@@ -1,5 +1,5 @@
 // A copy of a file, or a second name for it, made beside it in one step.
-#include "puzzles/keep_copy.h"
+#include "files/keep_copy.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
-#include "puzzles/replace.h"
-#include "puzzles/temporaries.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
+#include "files/replace.h"
+#include "files/temporaries.h"
 
 namespace atomic_write {
 
