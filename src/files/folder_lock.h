@@ -1,5 +1,6 @@
-// One copy of the game per folder and per save file: two copies saving into
-// one "salvare.in" would lose each other's boards.
+// Lock files that keep a second process out of a folder, or off a file of
+// more than one name: two writers replacing one file would lose each
+// other's content.
 #pragma once
 
 #include <string>
@@ -19,28 +20,27 @@ struct FolderLock {
     Refusal refusal = none;
 };
 
-// The lock file the game keeps in each folder it locks. It is never removed:
-// a lock file taken away while another copy waits on it would let two in.
-constexpr const char* lock_file_name = ".salvare.in.lock";
 // The identity lock's folder is not set (XDG_RUNTIME_DIR).
 constexpr int no_runtime_folder = -1;
 
-// Takes an exclusive lock on the lock file in the folder `dir`, held until the
-// process ends. The lock file is one the game made: created 0600 where there
-// is none, or found empty, 0600, a regular file of the user's own (for root,
-// also one of the folder's owner), and in either case of that one name only;
-// it is never opened through a link. Any account that can open a file can
-// lock it, so the folder itself, a file another account made, or a second
-// name of some other file (a hard link, say of the save file itself) would
-// let anyone keep the game out, and changing its mode would change that
-// file's. A lock file this process already holds counts as held.
-FolderLock lock_folder(int dir);
+// Takes an exclusive lock on the lock file `name` in the folder `dir`, held
+// until the process ends. A lock file is never removed: one taken away while
+// another process waits on it would let two in. The lock file is one the game
+// made: created 0600 where there is none, or found empty, 0600, a regular file
+// of the user's own (for root, also one of the folder's owner), and in either
+// case of that one name only; it is never opened through a link. Any account
+// that can open a file can lock it, so the folder itself, a file another
+// account made, or a second name of some other file (a hard link, say of the
+// file the lock guards) would let anyone keep the game out, and changing its
+// mode would change that file's. A lock file this process already holds counts
+// as held.
+FolderLock lock_folder(int dir, const char* name);
 
-// The lock of the save file `file` itself, for one with more than one name
-// (hard links): the copies playing it through any of its names are one game.
-// Taken on a lock file named after the file's device and inode in the
+// The lock of the file `file` itself, for one with more than one name (hard
+// links): the processes using it through any of its names are kept apart.
+// Taken on a lock file named `prefix`, the file's device and inode in the
 // user's runtime folder ($XDG_RUNTIME_DIR), which only the user may enter.
-FolderLock lock_file_identity(const struct stat& file);
+FolderLock lock_file_identity(const struct stat& file, const std::string& prefix);
 
 // Why a lock file is refused, in Romanian.
 std::string refusal_text(FolderLock::Refusal refusal);

@@ -34,7 +34,7 @@ std::optional<Kept> older_in_the_way(const Target& target, int dir, const std::s
         return not_kept(failure, errno, kept);  // never replaced unseen
     }
     if (same_file(older, target.info)) return Kept::already;
-    // An older copy is replaced only as salvare.in itself would be; a link
+    // An older copy is replaced only as the file itself would be; a link
     // of the user's own is only a name, never followed here.
     if (S_ISLNK(older.st_mode)) {
         if (older.st_uid == geteuid()) return std::nullopt;

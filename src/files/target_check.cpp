@@ -1,5 +1,5 @@
-// Checking the file a save replaces: its kind, the user's right to write it,
-// and the user's right to replace it in its folder.
+// Checking the file about to be replaced: its kind, the user's right to
+// write it, and the user's right to replace it in its folder.
 #include "files/target_check.h"
 
 #include <cerrno>
