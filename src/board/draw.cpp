@@ -87,7 +87,7 @@ void draw_digits() {
     for (layout.j = 1; layout.j <= 9; ++layout.j) {
         layout.x = (2 * layout.dsx + layout.l - w) / 2;
         for (layout.i = 1; layout.i <= 9; ++layout.i) {
-            layout.colorc = board.colors[layout.j][layout.i];
+            layout.colorc = digit_colour(layout.i, layout.j);
             scriere_cifre(BLACK, layout.colorc);
             layout.x += layout.l;
         }
@@ -108,6 +108,8 @@ int32 draw_board() {
 void set_digit_style() {
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, digit_size);
 }
+
+int32 digit_colour(int32 i, int32 j) { return board.colors[j][i] == given_cell ? YELLOW : WHITE; }
 
 void set_digit_origin() {
     const TextOrigin o = digit_origin(layout.dsx, layout.dsy, layout.l, textwidth("2"),
