@@ -1,6 +1,6 @@
 // Walking a path folder by folder, following only the user's own links and
 // root's.
-#include "puzzles/path_walk.h"
+#include "files/path_walk.h"
 
 #include <cerrno>
 #include <deque>
@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
 
 namespace path_walk {
 
