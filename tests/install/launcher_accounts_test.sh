@@ -135,8 +135,8 @@ while IFS='|' read -r name who xdg planter target expect; do
             check "$name: the launcher refuses (exit 1, was $status)" test "$status" -eq 1
             check "$name: the game does not start" absent "$log"
             check "$name: one line says why: $words" test "$(wc -l <"$tmp/$name.err")" -eq 1
-            check "$name: the line is talvenorix's, plain ASCII, and says $words" \
-                sh -c 'LC_ALL=C grep -q "^talvenorix: [ -~]*$2" "$1"' sh "$tmp/$name.err" "$words"
+            check "$name: the line is the game's (Talvenorix:), plain ASCII, and says $words" \
+                sh -c 'LC_ALL=C grep -q "^Talvenorix: [ -~]*$2" "$1"' sh "$tmp/$name.err" "$words"
             ;;
         plays\ *)
             folder=${expect#plays }
