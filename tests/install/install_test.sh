@@ -153,7 +153,7 @@ printf 'not a folder\n' >"$tmp/a file"
 if run_launcher "$tmp/a file/home" - "$moved/$bindir/talvenorix"; then
     check "the launcher fails when the data folder cannot be made" false
 fi
-check "an unusable data folder is reported" grep -q "^Talvenorix: folderul .* nu poate fi creat$" "$tmp/launcher.err"
+check "an unusable data folder is reported" grep -q "^Talvenorix: folderul .* nu poate fi creat: .*/a file nu este un folder$" "$tmp/launcher.err"
 check "the game does not start without its data folder" absent "$log"
 
 # A library file that breaks off while it is copied (reading /proc/self/mem
