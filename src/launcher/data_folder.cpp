@@ -2,7 +2,6 @@
 #include "launcher/data_folder.h"
 
 #include <cerrno>
-#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -19,20 +18,6 @@ namespace {
 using path_walk::Fd;
 
 constexpr int folder_flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// The parts of `path`, without empty ones and ".".
-std::vector<std::string> parts_of(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        if (slash == std::string::npos) slash = path.size();
-        std::string part = path.substr(start, slash - start);
-        if (!part.empty() && part != ".") parts.push_back(std::move(part));
-        start = slash + 1;
-    }
-    return parts;
-}
 
 std::string user_name(uid_t user) {
     if (const passwd* entry = ::getpwuid(user)) return entry->pw_name;
@@ -115,7 +100,7 @@ bool reach(const std::string& path, Fd& folder, std::string& problem) {
     Fd dir(::open(from_root ? "/" : ".", folder_flags));
     if (!dir) return refuse(problem, path, "nu poate fi deschis: " + console::error_text(errno));
     std::string here = from_root ? "/" : "";
-    for (const std::string& part : parts_of(path)) {
+    for (const std::string& part : path_walk::names_of(path)) {
         Fd next;
         std::string reached;
         // A link put in the folder's place since the walk saw it is walked
