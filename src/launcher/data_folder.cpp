@@ -27,16 +27,18 @@ std::string user_name(uid_t user) {
 // What a walk that stopped says about the way to `data`.
 std::string walk_problem(const std::string& data, const path_walk::Failure& failure) {
     const std::string about = "drumul spre folderul " + data;
+    const std::string foreign = "legatura unui alt utilizator, pe care jocul nu o urmeaza";
     switch (failure.error) {
     case regular_file::foreign_link:
-        if (failure.path == data) return "folderul " + data + " este legatura unui alt utilizator, pe care jocul nu o urmeaza";
-        return about + " trece prin " + failure.path + ", legatura unui alt utilizator, pe care jocul nu o urmeaza";
-    case regular_file::foreign_folder_link:
-        return about + " trece prin " + failure.folder + ", legatura unui alt utilizator, pe care jocul nu o urmeaza";
+        if (failure.path == data) return "folderul " + data + " este " + foreign;
+        return about + " trece prin " + failure.path + ", " + foreign;
+    case regular_file::foreign_folder_link: return about + " trece prin " + failure.folder + ", " + foreign;
     case ELOOP: return about + " are prea multe legaturi";
     default: break;
     }
+    // A missing folder inside a link's text: only a link's last part is made.
     const std::string& where = failure.folder.empty() ? failure.path : failure.folder;
+    if (failure.error == ENOENT) return "folderul " + data + " nu poate fi creat: " + where + " nu exista";
     return "folderul " + data + " nu poate fi creat: " + where + ": " + console::error_text(failure.error);
 }
 
@@ -70,9 +72,10 @@ bool next_folder(const Fd& dir, const std::string& here, const std::string& part
             return refuse(problem, path, "nu poate fi creat: " + console::error_text(errno));
         }
         if (parent.st_uid != me && parent.st_uid != 0) {
-            return refuse(problem, path, "nu este creat in " + place.shown_in +
-                                    ", folderul utilizatorului " + user_name(parent.st_uid) +
-                                    "; jocul face foldere doar intr-un folder al dumneavoastra");
+            const std::string in = place.shown_in.empty() ? "." : place.shown_in;
+            return refuse(problem, path,
+                          "nu este creat in " + in + ", folderul utilizatorului " + user_name(parent.st_uid) +
+                              "; jocul face foldere doar intr-un folder al dumneavoastra");
         }
         if (::mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST) {
             return refuse(problem, path, "nu poate fi creat: " + console::error_text(errno));
@@ -118,8 +121,9 @@ bool reach(const std::string& path, Fd& folder, std::string& problem) {
         return refuse(problem, path, "nu poate fi citit: " + console::error_text(errno));
     }
     if (info.st_uid != ::geteuid()) {
-        return refuse(problem, path, "apartine utilizatorului " + user_name(info.st_uid) +
-                                "; jocul foloseste doar un folder al dumneavoastra");
+        return refuse(problem, path,
+                      "apartine utilizatorului " + user_name(info.st_uid) +
+                          "; jocul foloseste doar un folder al dumneavoastra");
     }
     folder = std::move(dir);
     return true;
