@@ -20,7 +20,8 @@ using file_ops::ops;
 
 constexpr int max_links = 40;  // as the kernel allows
 
-// The names of `text`, without empty ones and ".".
+}  // namespace
+
 std::deque<std::string> names_of(const std::string& text) {
     std::deque<std::string> names;
     std::size_t start = 0;
@@ -33,6 +34,8 @@ std::deque<std::string> names_of(const std::string& text) {
     }
     return names;
 }
+
+namespace {
 
 // `text` read from a link at `link_shown`, as the player would write it.
 std::string beside(const std::string& link_shown, const std::string& text) {
