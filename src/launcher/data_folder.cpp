@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "console/console_message.h"
-#include "puzzles/regular_file.h"
+#include "files/regular_file.h"
 
 namespace data_folder {
 

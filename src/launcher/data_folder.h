@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "puzzles/path_walk.h"
+#include "files/path_walk.h"
 
 namespace data_folder {
 
