@@ -160,5 +160,7 @@ void connect_display();
 std::unique_ptr<Display> make_window_display();
 // The SDL2 window on X (sdl/).
 std::unique_ptr<Display> make_sdl_display();
+// The native X window over xcb (x11/).
+std::unique_ptr<Display> make_x11_display();
 
 }  // namespace gfx

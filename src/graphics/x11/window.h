@@ -1,0 +1,44 @@
+// The game's X window: made unmapped with everything a window manager reads
+// when it first appears (title, class, process, close and ping protocols,
+// icon, borderless full screen over its monitor), black wherever the server
+// exposes it, and mapped once its first picture is drawn.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <string>
+
+#include "graphics/display.h"
+#include "graphics/x11/connection.h"
+
+namespace gfx::x11 {
+
+class Window {
+public:
+    // Makes the window at `box` (root pixels); false when the server
+    // refuses. A full-screen window asks the window manager for full screen
+    // from its first appearance; another keeps its size.
+    bool make(Connection& connection, const Rect& box, bool full_screen, const std::string& title);
+    // Destroys it, where the connection still stands.
+    void destroy();
+    xcb_window_t id() const { return id_; }
+    const Rect& box() const { return box_; }
+    // The server moved or sized it (ConfigureNotify): where it is now.
+    void configured(const Rect& box) { box_ = box; }
+    void map();
+    bool map_asked() const { return map_asked_; }
+    // Moves and sizes it over `box` (with no window manager to do it).
+    void place(const Rect& box);
+
+private:
+    void set_properties(bool full_screen, const std::string& title);
+    void set_icon();
+
+    Connection* connection_ = nullptr;
+    xcb_window_t id_ = 0;
+    xcb_colormap_t colormap_ = 0;
+    Rect box_;
+    bool map_asked_ = false;
+};
+
+}  // namespace gfx::x11
