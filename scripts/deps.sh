@@ -8,12 +8,15 @@
 set -euo pipefail
 
 # Playing: the compiler, CMake, and what the game and its puzzle tool link
-# (the game embeds the DejaVu fonts at build time). The native Wayland
-# window: libwayland (with wayland-scanner), the protocols' descriptions and
-# xkbcommon.
+# (the game embeds the DejaVu fonts at build time). The native X window: xcb
+# with its MIT-SHM, RandR and XKB parts, xkbcommon-x11, xcb-cursor and
+# xcb-icccm. The native Wayland window: libwayland (with wayland-scanner),
+# the protocols' descriptions and xkbcommon.
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev libxrandr-dev fonts-dejavu-core
+  libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-x11-dev libxcb-cursor-dev
+  libxcb-icccm4-dev
   libqqwing-dev
   libwayland-dev libwayland-bin wayland-protocols
   libxkbcommon-dev
