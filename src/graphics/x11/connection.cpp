@@ -2,6 +2,7 @@
 #include "graphics/x11/connection.h"
 
 #include <sys/socket.h>
+#include <xcb/bigreq.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 
@@ -37,7 +38,7 @@ std::uint32_t PixelFormat::stride(int width) const {
     return (bits + pad - 1) / pad * pad / 8;
 }
 
-bool Connection::open() {
+bool Connection::open(const std::function<void()>& also_ask) {
     if (c != nullptr) return true;
     c = xcb_connect(nullptr, &screen_number_);
     if (xcb_connection_has_error(c) != 0) {
@@ -73,7 +74,7 @@ bool Connection::open() {
     }
     xcb_prefetch_extension_data(c, &xcb_shm_id);
     xcb_prefetch_extension_data(c, &xcb_randr_id);
-    xcb_prefetch_maximum_request_length(c);
+    xcb_prefetch_extension_data(c, &xcb_big_requests_id);
     const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(c, root);
     for (int k = 0; k < count; ++k) {
         if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, interned[k], nullptr)) {
@@ -86,9 +87,10 @@ bool Connection::open() {
         pointer_y = reply->root_y;
         std::free(reply);
     }
-    max_request_bytes = xcb_get_maximum_request_length(c) * 4;
 
-    // The second: the window manager's selection and the extensions' versions.
+    // The second: the window manager's selection, the extensions' versions
+    // and the caller's own questions.
+    xcb_prefetch_maximum_request_length(c);
     const xcb_get_selection_owner_cookie_t owner = xcb_get_selection_owner(c, atoms.wm_selection);
     const xcb_query_extension_reply_t* shm_ext = xcb_get_extension_data(c, &xcb_shm_id);
     const xcb_query_extension_reply_t* randr_ext = xcb_get_extension_data(c, &xcb_randr_id);
@@ -98,6 +100,9 @@ bool Connection::open() {
     xcb_randr_query_version_cookie_t randr_version{};
     if (try_shm) shm_version = xcb_shm_query_version(c);
     if (try_randr) randr_version = xcb_randr_query_version(c, 1, 5);
+    randr_offered = try_randr;
+    if (also_ask) also_ask();
+    max_request_bytes = xcb_get_maximum_request_length(c) * 4;
     if (xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(c, owner, nullptr)) {
         window_manager = reply->owner != XCB_NONE;
         std::free(reply);

@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace gfx::x11 {
 
@@ -42,7 +43,9 @@ public:
     ~Connection() { close(); }
     // Connects to DISPLAY and asks everything below; false when no server
     // answers or it has no screen the window can use (why() says which).
-    bool open();
+    // `also_ask` sends more questions with the second batch, once the
+    // extensions are known (randr_offered).
+    bool open(const std::function<void()>& also_ask = {});
     void close();
     bool is_open() const { return c != nullptr; }
     // Whether the connection was lost.
@@ -57,6 +60,7 @@ public:
     bool own_colormap = false;  // the visual is not the root's
     // The extensions the window uses where the server offers them.
     bool shm = false;       // MIT-SHM 1.2 (segments passed as descriptors), on a local socket
+    bool randr_offered = false;  // RandR of any version
     bool randr = false;     // RandR 1.5 (monitors)
     std::uint8_t randr_first_event = 0;
     bool window_manager = false;  // someone owns WM_Sn

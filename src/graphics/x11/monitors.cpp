@@ -1,8 +1,6 @@
 // The screen's monitors (see monitors.h).
 #include "graphics/x11/monitors.h"
 
-#include <xcb/randr.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -17,19 +15,26 @@ bool holds(const Rect& box, int x, int y) { return x >= box.x && y >= box.y && x
 
 }  // namespace
 
-void Monitors::query(const Connection& connection) {
+xcb_randr_get_monitors_cookie_t Monitors::ask(const Connection& connection) const {
+    if (!connection.randr_offered) return {};
+    return xcb_randr_get_monitors(connection.c, connection.root, 1);
+}
+
+void Monitors::take(const Connection& connection, xcb_randr_get_monitors_cookie_t asked) {
     list_.clear();
-    if (connection.randr) {
-        xcb_randr_get_monitors_reply_t* reply =
-            xcb_randr_get_monitors_reply(connection.c, xcb_randr_get_monitors(connection.c, connection.root, 1), nullptr);
-        if (reply != nullptr) {
+    if (connection.randr_offered && asked.sequence != 0) {
+        // A server of RandR before 1.5 answers with an error.
+        xcb_generic_error_t* error = nullptr;
+        xcb_randr_get_monitors_reply_t* reply = xcb_randr_get_monitors_reply(connection.c, asked, &error);
+        std::free(error);
+        if (reply != nullptr && connection.randr) {
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem > 0;
                  xcb_randr_monitor_info_next(&it)) {
                 const xcb_randr_monitor_info_t& m = *it.data;
                 if (m.width > 0 && m.height > 0) list_.push_back({m.name, {m.x, m.y, m.width, m.height}});
             }
-            std::free(reply);
         }
+        std::free(reply);
     }
     if (list_.empty()) {
         list_.push_back({0, {0, 0, connection.screen->width_in_pixels, connection.screen->height_in_pixels}});

@@ -4,6 +4,7 @@
 // the one a window opens on, and the one it belongs to after a change.
 #pragma once
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <vector>
@@ -22,7 +23,11 @@ class Connection;
 class Monitors {
 public:
     // Asks the server for the monitors now (one round trip).
-    void query(const Connection& connection);
+    void query(const Connection& connection) { take(connection, ask(connection)); }
+    // The same in two halves, the question sent with others: ask() where
+    // the server offers RandR, take() once its version is known.
+    xcb_randr_get_monitors_cookie_t ask(const Connection& connection) const;
+    void take(const Connection& connection, xcb_randr_get_monitors_cookie_t asked);
     // The monitor holding the point (the first when none does).
     const Monitor* under(int x, int y) const;
     // The monitor of a window standing at `box`: the one it was last fitted

@@ -53,13 +53,14 @@ public:
 
     void connect() override {
         if (connection_.is_open()) return;
-        if (!connection_.open()) {
+        xcb_randr_get_monitors_cookie_t monitors{};
+        if (!connection_.open([&] { monitors = monitors_.ask(connection_); })) {
             const std::string why = connection_.why();
             console::message(why.empty() ? std::string("nu se poate deschide ecranul grafic (niciun vizual potrivit)")
                                          : "jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar " + why);
             end_game(Ending::cannot_open);
         }
-        monitors_.query(connection_);
+        monitors_.take(connection_, monitors);
         if (connection_.lost()) lost();
     }
 
