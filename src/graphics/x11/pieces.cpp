@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "graphics/x11/frame.h"
+
 namespace gfx::x11 {
 namespace {
 
@@ -25,12 +27,6 @@ struct Area {
 
 bool near(const Rect& a, const Rect& b) {
     return a.x - kNear < b.x + b.w && b.x - kNear < a.x + a.w && a.y - kNear < b.y + b.h && b.y - kNear < a.y + a.h;
-}
-
-Rect bounding(const Rect& a, const Rect& b) {
-    const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
-    const int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
-    return {x1, y1, x2 - x1, y2 - y1};
 }
 
 // Gathers leftover areas, which come ordered by the row they end on, into

@@ -20,6 +20,7 @@
 #include "graphics/input_queue.h"
 #include "graphics/quit_signals.h"
 #include "graphics/x11/connection.h"
+#include "graphics/x11/frame.h"
 #include "graphics/x11/image.h"
 #include "graphics/x11/keyboard.h"
 #include "graphics/x11/monitors.h"
@@ -28,20 +29,6 @@
 
 namespace gfx {
 namespace {
-
-bool contains(const Rect& outer, const Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-Rect bounding(const Rect& a, const Rect& b) {
-    const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
-    return {x1, y1, std::max(a.x + a.w, b.x + b.w) - x1, std::max(a.y + a.h, b.y + b.h) - y1};
-}
 
 class X11Display final : public Display {
 public:
@@ -124,7 +111,7 @@ public:
     void present(const Rect* rects, int count) override {
         if (window_.id() == 0) return;
         for (int i = 0; i < count; ++i) {
-            add_pending({rects[i].x + placement_.x, rects[i].y + placement_.y, rects[i].w, rects[i].h});
+            pending_.add({rects[i].x + placement_.x, rects[i].y + placement_.y, rects[i].w, rects[i].h}, image_.size());
         }
     }
 
@@ -148,9 +135,7 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
     static constexpr auto kPendingAtMost = std::chrono::milliseconds(16);
-    static constexpr std::size_t kMostPending = 32;
 
     [[noreturn]] static void lost() { end_game(Ending::display_lost); }
 
@@ -165,31 +150,6 @@ private:
         view_ = view_of(whole, placement_);
     }
 
-    // A changed rectangle of the window, kept once: one inside another
-    // goes, overlapping ones become their bounding box.
-    void add_pending(Rect r) {
-        r = clipped(r, image_.size());
-        if (r.w <= 0 || r.h <= 0) return;
-        if (pending_.empty()) pending_since_ = Clock::now();
-        for (std::size_t k = 0; k < pending_.size();) {
-            if (contains(pending_[k], r)) return;
-            if (contains(r, pending_[k]) || overlap(r, pending_[k])) {
-                r = bounding(r, pending_[k]);
-                pending_[k] = pending_.back();
-                pending_.pop_back();
-                k = 0;
-            } else {
-                ++k;
-            }
-        }
-        pending_.push_back(r);
-        if (pending_.size() > kMostPending) {
-            Rect all = pending_.front();
-            for (const Rect& p : pending_) all = bounding(all, p);
-            pending_.assign(1, all);
-        }
-    }
-
     // Puts the frame gathered so far. The first maps the window instead:
     // the server exposes all of it, and that exposure puts the picture.
     void show_pending() {
@@ -201,7 +161,7 @@ private:
             return;
         }
         if (pending_.empty()) return;
-        image_.put(pending_.data(), static_cast<int>(pending_.size()));
+        image_.put(pending_.rects().data(), static_cast<int>(pending_.rects().size()));
         pending_.clear();
         if (exposed_ && !settled_) {
             // The first picture is on its way: now the keymap and the
@@ -218,7 +178,7 @@ private:
     bool take_events(bool read) {
         // A game kept busy by a stream of input still shows its drawing a
         // frame later at the latest.
-        if (!pending_.empty() && Clock::now() - pending_since_ >= kPendingAtMost) show_pending();
+        if (!pending_.empty() && x11::Frame::Clock::now() - pending_.since() >= kPendingAtMost) show_pending();
         bool any = false;
         for (;;) {
             while (xcb_generic_event_t* event =
@@ -257,7 +217,7 @@ private:
             const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
             if (e.window != window) return;
             exposed_ = true;
-            add_pending({e.x, e.y, e.width, e.height});
+            pending_.add({e.x, e.y, e.width, e.height}, image_.size());
             return;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -350,7 +310,7 @@ private:
         new_window_pixels(view_, placement_.scale, area_);
         queue_.push_resize();
         pending_.clear();
-        add_pending({0, 0, pixels.width, pixels.height});
+        pending_.add({0, 0, pixels.width, pixels.height}, image_.size());
         // The pointer, where it rests, now lies over another logical
         // pixel: asked now, its answer taken when it comes.
         pointer_asked_ = true;
@@ -408,8 +368,7 @@ private:
     bool full_screen_ = false;
     Placement placement_;  // of the logical area on the window
     PixelBuffer view_;
-    std::vector<Rect> pending_;  // drawn, not put yet (window pixels)
-    Clock::time_point pending_since_;
+    x11::Frame pending_;  // drawn, not put yet (window pixels)
     bool exposed_ = false;  // the server has exposed the window
     bool settled_ = false;  // ... and its first picture went out
     bool monitors_changed_ = false;
