@@ -89,7 +89,10 @@ bool Image::attach(Size size) {
     } else {
         converted_ = shared;
         drawn_ = {map(bytes, -1), bytes};
-        if (drawn_.data == nullptr) return false;
+        if (drawn_.data == nullptr) {
+            release();
+            return false;
+        }
     }
     map_in_pages(drawn_.data, bytes);
     pixels_ = static_cast<std::uint32_t*>(drawn_.data);
@@ -105,12 +108,6 @@ void Image::release() {
     }
     pixels_ = nullptr;
     size_ = {};
-}
-
-void Image::forget_connection() {
-    gc_ = 0;
-    segment_ = 0;
-    connection_ = nullptr;
 }
 
 void Image::put(const Rect* rects, int count) {

@@ -26,8 +26,6 @@ public:
     // when no memory can be had.
     bool make(Connection& connection, xcb_window_t window, Size size);
     void release();
-    // The connection is gone: nothing of it is let go.
-    void forget_connection();
     PixelBuffer pixels() const { return {pixels_, size_.width, size_.height, size_.width}; }
     Size size() const { return size_; }
     bool shared() const { return segment_ != 0; }
