@@ -163,11 +163,11 @@ private:
         if (pending_.empty()) return;
         image_.put(pending_.rects().data(), static_cast<int>(pending_.rects().size()));
         pending_.clear();
+        flush();
         if (exposed_ && !settled_) {
             // The first picture is on its way: now the keymap and the
             // arrow, which it need not wait for.
             settled_ = true;
-            flush();
             x11::show_arrow(connection_.c, connection_.screen, window_.id());
             if (!keyboard_.loaded()) keyboard_.load(connection_.c);
         }
