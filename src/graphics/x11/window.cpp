@@ -49,11 +49,12 @@ bool Window::make(Connection& connection, const Rect& box, bool full_screen, con
     xcb_connection_t* c = connection.c;
     id_ = xcb_generate_id(c);
     box_ = box;
-    // Black wherever the server exposes it, from its mapping on, before
-    // anything of the game's arrives; forgotten when it is sized, so that
-    // a new size shows black, never the old picture in a corner.
-    std::uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK;
-    std::uint32_t values[5] = {0, 0, XCB_GRAVITY_BIT_FORGET,
+    // No background until its first picture is out: the server would
+    // paint all of it black as it maps (33 MB at 3840x2160) before the
+    // exposure that puts the picture. Its picture is forgotten when it is
+    // sized, never left in a corner.
+    std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK;
+    std::uint32_t values[5] = {XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_BIT_FORGET,
                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS |
                                    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_POINTER_MOTION |
                                    XCB_EVENT_MASK_ENTER_WINDOW,
@@ -129,6 +130,11 @@ void Window::set_icon() {
 void Window::map() {
     xcb_map_window(connection_->c, id_);
     map_asked_ = true;
+}
+
+void Window::paint_black_when_exposed() {
+    const std::uint32_t black = 0;
+    xcb_change_window_attributes(connection_->c, id_, XCB_CW_BACK_PIXEL, &black);
 }
 
 void Window::place(const Rect& box) {

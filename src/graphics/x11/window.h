@@ -1,7 +1,8 @@
 // The game's X window: made unmapped with everything a window manager reads
 // when it first appears (title, class, process, close and ping protocols,
-// icon, borderless full screen over its monitor), black wherever the server
-// exposes it, and mapped once its first picture is drawn.
+// icon, borderless full screen over its monitor), mapped once its first
+// picture is drawn, and black wherever the server exposes it once that
+// picture is out.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -27,6 +28,9 @@ public:
     void configured(const Rect& box) { box_ = box; }
     void map();
     bool map_asked() const { return map_asked_; }
+    // From now on the server paints it black wherever it exposes it (it is
+    // covered and shown again, sized), before the picture comes again.
+    void paint_black_when_exposed();
     // Moves and sizes it over `box` (with no window manager to do it).
     void place(const Rect& box);
 

@@ -92,7 +92,8 @@ public:
         return view_;
     }
 
-    // The window is black wherever the server exposes it: its background.
+    // Nothing of the window shows before its first picture, and after it
+    // the server paints black wherever it exposes the window.
     bool opens_black() const override { return true; }
 
     void close() override {
@@ -165,9 +166,10 @@ private:
         pending_.clear();
         flush();
         if (exposed_ && !settled_) {
-            // The first picture is on its way: now the keymap and the
-            // arrow, which it need not wait for.
+            // The first picture is on its way: now the background, the
+            // keymap and the arrow, which it need not wait for.
             settled_ = true;
+            window_.paint_black_when_exposed();
             x11::show_arrow(connection_.c, connection_.screen, window_.id());
             if (!keyboard_.loaded()) keyboard_.load(connection_.c);
         }
