@@ -54,7 +54,7 @@ void draw_button(bool lit) {
 // A screen like the game's menus: it polls the keyboard and the mouse without
 // pause, lights its button under the pointer and repaints the marker on a key.
 int run_window(bool busy) {
-    auto display = gfx::make_sdl_display();
+    auto display = gfx::make_x11_display();
     gfx::use_display(display.get());
     gfx::connect_display();
     setcurrentwindow(initwindow(getmaxwidth() + 2, getmaxheight() + 25, "Talvenorix", -2, -25, false, true));

@@ -8,12 +8,15 @@
 set -euo pipefail
 
 # Playing: the compiler, CMake, and what the game and its puzzle tool link
-# (the game embeds the DejaVu fonts at build time). The native Wayland
-# window: libwayland (with wayland-scanner), the protocols' descriptions and
-# xkbcommon.
+# (the game embeds the DejaVu fonts at build time). The native X window: xcb
+# with its MIT-SHM, RandR and XKB parts, xkbcommon-x11, xcb-cursor and
+# xcb-icccm. The native Wayland window: libwayland (with wayland-scanner),
+# the protocols' descriptions and xkbcommon.
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev libx11-dev libxi-dev libxrandr-dev fonts-dejavu-core
+  libfreetype-dev libpng-dev fonts-dejavu-core
+  libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-x11-dev libxcb-cursor-dev
+  libxcb-icccm4-dev
   libqqwing-dev
   libwayland-dev libwayland-bin wayland-protocols
   libxkbcommon-dev
@@ -23,9 +26,11 @@ play_packages=(
 # Debian generator runs on every file (Priority standard: a minimal system
 # or a container has none).
 package_packages=(librsvg2-bin dpkg-dev file)
-# Testing adds the test and benchmark libraries, the X servers and tools the
-# window tests drive (Xorg's dummy driver gives them two monitors, xrandr
-# sizes them, openbox moves the window between them; dbus-launch, which a
+# Testing adds the test and benchmark libraries, Xlib with XTest and the
+# screen saver's extension for the window tests' own tools, the X servers
+# and tools the window tests drive (Xorg's dummy driver gives them two
+# monitors, xrandr sizes them, openbox moves the window between them;
+# dbus-launch, which a
 # game without a session bus must not start), the sanitizer and fuzzing
 # compiler, the package's inspectors, useradd/userdel for the throw-away
 # accounts of the shared-folder and install tests, and python3 for the
@@ -34,7 +39,7 @@ package_packages=(librsvg2-bin dpkg-dev file)
 # take its screen with grim.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
-  libxtst-dev libxss-dev xvfb xdotool x11-utils python3 dbus-x11
+  libx11-dev libxtst-dev libxss-dev xvfb xdotool x11-utils python3 dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db

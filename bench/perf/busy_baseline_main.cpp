@@ -1,4 +1,4 @@
-// The game as a naive port would run it: the same code in the same SDL
+// The game as a naive port would run it: the same code in the same X
 // window, but the window never waits for input, so every polling loop spins.
 // The performance figures measure the real game against it.
 #include <memory>
@@ -9,7 +9,7 @@
 
 namespace {
 
-// Passes everything to the SDL window, except that a wait for the next event
+// Passes everything to the X window, except that a wait for the next event
 // becomes a look at what is pending.
 class NeverWaits final : public gfx::Display {
 public:
@@ -36,7 +36,7 @@ private:
 }  // namespace
 
 int main() {
-    NeverWaits display(gfx::make_sdl_display());
+    NeverWaits display(gfx::make_x11_display());
     gfx::use_display(&display);
     return run_game();
 }

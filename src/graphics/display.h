@@ -1,7 +1,7 @@
 // The back-end interface of the graphics layer: where the canvas is shown and
-// where input comes from. The native Wayland window (wayland/), the SDL2
-// window on X (sdl/sdl_display.cpp) and the in-memory display of the tests
-// (headless/) implement it.
+// where input comes from. The native Wayland window (wayland/), the native X
+// window (x11/) and the in-memory display of the tests (headless/) implement
+// it.
 #pragma once
 
 #include <cstdint>
@@ -169,7 +169,7 @@ void connect_display();
 
 // The game's window back end, chosen for the desktop it runs on (choice/).
 std::unique_ptr<Display> make_window_display();
-// The SDL2 window on X (sdl/).
-std::unique_ptr<Display> make_sdl_display();
+// The native X window over xcb (x11/).
+std::unique_ptr<Display> make_x11_display();
 
 }  // namespace gfx

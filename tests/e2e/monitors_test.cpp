@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "layout.h"
@@ -153,6 +154,33 @@ TEST_F(Monitors, OpensOnTheMonitorUnderThePointerLaidOutForIt) {
     ASSERT_TRUE(covers(beside, seen)) << seen;
     EXPECT_TRUE(screen_->has_state(*game_->window(), "_NET_WM_STATE_FULLSCREEN"));
     ASSERT_NO_FATAL_FAILURE(title_answers_at({{beside.w, beside.h}, beside.x, beside.y}));
+}
+
+// A wide output split in two monitors (xrandr --setmonitor, as players split
+// an ultra-wide screen): the game covers the half it opens on, whole, laid
+// out for it, as a window manager's full screen does, and keeps to it when
+// the monitors change (another plugged in beside; the split itself tells
+// clients nothing).
+TEST_F(Monitors, ASplitOutputsHalfIsCoveredWholeAtStartAndAfterAChange) {
+    const Box right_half{1920, 0, 1920, 1080};
+    // The output's mode, as gtf 3840 1080 60 gives it.
+    ASSERT_EQ(server_->xrandr({"--newmode", "3840x1080", "345.60", "3840", "4080", "4496", "5152", "1080", "1081",
+                               "1084", "1118", "-HSync", "+Vsync"}),
+              "");
+    ASSERT_EQ(server_->set_monitor(0, "3840x1080", 0, 0), "");
+    ASSERT_EQ(server_->xrandr({"--setmonitor", "LEFT", "1920/509x1080/286+0+0", xtest::XorgServer::output(0)}), "");
+    ASSERT_EQ(server_->xrandr({"--setmonitor", "RIGHT", "1920/509x1080/286+1920+0", "none"}), "");
+    ASSERT_NO_FATAL_FAILURE(start(right_half.x + right_half.w - 1, 0));
+    std::string seen;
+    ASSERT_TRUE(covers(right_half, seen)) << seen;
+    const Picture on_right{{1920, 1080}, right_half.x, right_half.y};
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(on_right));
+
+    ASSERT_EQ(server_->set_monitor(1, "1280x800", 3840, 0), "");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(covers(right_half, seen)) << seen;
+    ASSERT_TRUE(game_->click(on_right.map(on_right.at.back()))) << game_->trouble();
+    ASSERT_NO_FATAL_FAILURE(title_answers_at(on_right));
 }
 
 // Openbox with Super+Shift+Right and Left bound to moving the active window

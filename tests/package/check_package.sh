@@ -45,8 +45,8 @@ check "the package's version is VERSION's, $version" test "$(field Version)" = "
 depends=$(field Depends)
 echo "Depends: $depends"
 # From the libraries the executables link, with the versions they need.
-for library in libc6 libstdc++6 libsdl2-2.0-0 libfreetype6 libx11-6 libxi6 libqqwing2v5 \
-    libwayland-client0 libwayland-cursor0 libxkbcommon0; do
+for library in libc6 libstdc++6 libfreetype6 libpng16-16 libxcb1 libxcb-shm0 libxcb-randr0 \
+    libxcb-cursor0 libxcb-icccm4 libxkbcommon-x11-0 libqqwing2v5 libwayland-client0 libwayland-cursor0 libxkbcommon0; do
     check "Depends names $library" sh -c 'printf "%s\n" "$1" | tr "," "\n" | grep -q "^ *$2\( \|$\)"' sh "$depends" "$library"
 done
 check "Depends holds versions from the shared libraries" sh -c 'printf "%s" "$1" | grep -q "(>= "' sh "$depends"

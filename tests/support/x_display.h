@@ -60,12 +60,16 @@ std::string start_on_free_display(int first, const std::function<std::vector<std
 // number, so parallel tests never meet. Stopped when this goes.
 class XServer {
 public:
-    XServer(int width, int height, int depth = 24);
+    // Where its clients reach it: a local socket, or TCP alone on the
+    // loopback with no MIT-SHM, as a remote display (ssh -X) is reached.
+    enum class Reach { local, remote };
+    XServer(int width, int height, int depth = 24, Reach reach = Reach::local);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // ":N", or empty when no server could be started.
+    // ":N" ("127.0.0.1:N" when remote), or empty when no server could be
+    // started.
     const std::string& name() const { return name_; }
 
 private:

@@ -68,17 +68,23 @@ std::string start_on_free_display(int first, const std::function<std::vector<std
     return {};
 }
 
-XServer::XServer(int width, int height, int depth) {
+XServer::XServer(int width, int height, int depth, Reach reach) {
     // From 100 on: the numbers below are the desktops' own, and Xorg's
     // test servers start at 200.
     const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     name_ = start_on_free_display(
         100,
         [&](const std::string& display) {
-            return std::vector<std::string>{"Xvfb", display, "-displayfd", "3", "-screen", "0", size, "-nolisten",
-                                            "tcp"};
+            std::vector<std::string> args{"Xvfb", display, "-displayfd", "3", "-screen", "0", size};
+            if (reach == Reach::local) {
+                args.insert(args.end(), {"-nolisten", "tcp"});
+            } else {
+                args.insert(args.end(), {"-listen", "tcp", "-nolisten", "unix", "-extension", "MIT-SHM"});
+            }
+            return args;
         },
         server_, 10s);
+    if (reach == Reach::remote && !name_.empty()) name_ = "127.0.0.1" + name_;
 }
 
 XServer::~XServer() {

@@ -43,11 +43,11 @@ public:
 
 std::unique_ptr<Display> make_window_display() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) return make_sdl_display();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) return make_x11_display();
     // The connection that answered is the window's: a second one would
     // cost the compositor's answer again.
     if (wl_display* answered = wl::answering_compositor()) return make_wayland_display(answered);
-    if (set("DISPLAY")) return make_sdl_display();
+    if (set("DISPLAY")) return make_x11_display();
     return std::make_unique<NoDisplay>();
 }
 

@@ -3,7 +3,7 @@
 // receives on standard output. Each key also repaints the marker in the next
 // colour, so a test can see the change reach the screen; a new window size
 // has it drawn again, as the game draws its screen again. Built twice: on the
-// SDL window, and (PROBE_CHOSEN_WINDOW) on the window the game chooses, native
+// X window, and (PROBE_CHOSEN_WINDOW) on the window the game chooses, native
 // under a Wayland compositor.
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
 #ifdef PROBE_CHOSEN_WINDOW
     auto display = gfx::make_window_display();
 #else
-    auto display = gfx::make_sdl_display();
+    auto display = gfx::make_x11_display();
 #endif
     gfx::use_display(display.get());
     gfx::connect_display();

@@ -302,7 +302,8 @@ TEST_P(OtherDepthTest, MarkerAndItsChangeShowInTheScreensColours) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, OtherDepthTest,
                          ::testing::Values(Depth{"rgb565", 16, 0x986430, 0x40CC20},
-                                           Depth{"rgb555", 15, 0x986030, 0x40C820}),
+                                           Depth{"rgb555", 15, 0x986030, 0x40C820},
+                                           Depth{"rgb30", 30, 0x996633, 0x44CC22}),
                          [](const ::testing::TestParamInfo<Depth>& depth) { return std::string(depth.param.name); });
 
 TEST(NoDisplay, ReportsOneLineAndExitsWithCodeOne) {

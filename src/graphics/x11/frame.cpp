@@ -1,0 +1,51 @@
+// The frame being gathered (see frame.h).
+#include "graphics/x11/frame.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace gfx::x11 {
+namespace {
+
+constexpr std::size_t kMostRects = 32;
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+Rect bounding(const Rect& a, const Rect& b) {
+    const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
+    return {x1, y1, std::max(a.x + a.w, b.x + b.w) - x1, std::max(a.y + a.h, b.y + b.h) - y1};
+}
+
+void Frame::add(Rect r, Size size) {
+    r = clipped(r, size);
+    if (r.w <= 0 || r.h <= 0) return;
+    if (rects_.empty()) since_ = Clock::now();
+    for (std::size_t k = 0; k < rects_.size();) {
+        if (contains(rects_[k], r)) return;
+        if (overlap(r, rects_[k])) {
+            r = bounding(r, rects_[k]);
+            rects_[k] = rects_.back();
+            rects_.pop_back();
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    rects_.push_back(r);
+    if (rects_.size() > kMostRects) {
+        Rect all = rects_.front();
+        for (const Rect& p : rects_) all = bounding(all, p);
+        rects_.assign(1, all);
+    }
+}
+
+}  // namespace gfx::x11
