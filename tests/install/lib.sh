@@ -50,7 +50,7 @@ need_accounts() {
         if set_in "${TALVENORIX_REQUIRE_ROOT-}" || set_in "${CI-}"; then
             die "not root: $1"
         fi
-        echo "SKIP: not root, $1 (run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
+        echo "SKIP: needs root to make throw-away accounts, $1 (run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
         exit 77
     fi
     command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
