@@ -58,9 +58,7 @@ int32 board_screen(const Screen& screen) {
     reset_game_state();
     layout.maxx = screen.area.width;
     layout.maxy = screen.area.height;
-    for (int k = 1; k <= 9; ++k) {
-        board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
-    }
+    set_board_frame();
     for (int n = 0; n < 81; ++n) {
         const int j = n / 9 + 1, i = n % 9 + 1;
         const int32 given = puzzle[n] == '.' ? 0 : puzzle[n] - '0';

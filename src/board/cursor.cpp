@@ -45,7 +45,7 @@ void move_cursor(int32 code, int32 d) {
         case key_code::down: dj = +1; break;
         default: return;
     }
-    if (board.M[layout.j + dj][layout.i + di] == -1) return;  // the frame
+    if (board.M[layout.j + dj][layout.i + di] == board_frame) return;
     highlight(BLACK, d);
     layout.i += di;
     layout.j += dj;

@@ -79,19 +79,25 @@ void draw_lines(const Area& a, int32 d) {
     draw_border(a, d);
 }
 
+// layout.x, layout.y = the digit origin of cell (layout.i, layout.j), for a
+// "2" of two_width x two_height in the digit style.
+void put_digit_origin(int32 two_width, int32 two_height) {
+    const TextOrigin o =
+        digit_origin(layout.dsx, layout.dsy, layout.l, two_width, two_height, layout.i, layout.j);
+    layout.x = o.x;
+    layout.y = o.y;
+}
+
 void draw_digits() {
     set_digit_style();
     const int32 w = textwidth("2");
     const int32 h = textheight("2");
-    layout.y = (2 * layout.dsy + layout.l - h) / 2;
     for (layout.j = 1; layout.j <= 9; ++layout.j) {
-        layout.x = (2 * layout.dsx + layout.l - w) / 2;
         for (layout.i = 1; layout.i <= 9; ++layout.i) {
+            put_digit_origin(w, h);
             layout.colorc = board.colors[layout.j][layout.i];
             scriere_cifre(BLACK, layout.colorc);
-            layout.x += layout.l;
         }
-        layout.y += layout.l;
     }
 }
 
@@ -110,10 +116,7 @@ void set_digit_style() {
 }
 
 void set_digit_origin() {
-    const TextOrigin o = digit_origin(layout.dsx, layout.dsy, layout.l, textwidth("2"),
-                                      textheight("2"), layout.i, layout.j);
-    layout.x = o.x;
-    layout.y = o.y;
+    put_digit_origin(textwidth("2"), textheight("2"));
 }
 
 void board_text(int32 x, int32 y, const char* text) {

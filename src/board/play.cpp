@@ -87,7 +87,6 @@ int32 leave_board(int32 c, std::int64_t start) {
     const std::int64_t end = game_clock::now_seconds();
     const std::int64_t stay = std::clamp<std::int64_t>(end - start, 0, most);
     board.timp = static_cast<int32>(std::min(std::int64_t{board.timp} + stay, most));
-    layout.v = c;
     return c;
 }
 

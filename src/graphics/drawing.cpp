@@ -21,8 +21,8 @@ std::string_view view(const char* text) { return text != nullptr ? std::string_v
 
 // ---- Window ----------------------------------------------------------------
 
-int getmaxwidth() { return screen().width - 2; }
-int getmaxheight() { return screen().height - 25; }
+int getmaxwidth() { return screen().width - window_frame_width; }
+int getmaxheight() { return screen().height - window_frame_height; }
 
 int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     gfx::Layer& l = layer();

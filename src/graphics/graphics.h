@@ -23,8 +23,16 @@ constexpr int WM_LBUTTONDOWN = 513;  // the left mouse button press
 
 // ---- Window ----------------------------------------------------------------
 
-// Screen width less 2 and height less 25 (so + 2 and + 25 give the drawing
-// area that covers the screen); callable before any window exists.
+// The room the window metrics leave for a window's frame and caption: the
+// outer window is window_frame_width wider and window_frame_height taller
+// than its drawing area. One opened at (-window_frame_width,
+// -window_frame_height) whose drawing area is the screen's size covers the
+// screen with it, its caption above the screen's top.
+constexpr int window_frame_width = 2;
+constexpr int window_frame_height = 25;
+
+// The screen's width less window_frame_width and its height less
+// window_frame_height; callable before any window exists.
 int getmaxwidth();
 int getmaxheight();
 // Opens the window (full screen when width x height is the screen's size) and

@@ -19,12 +19,16 @@ struct Held {
 };
 
 // Whether `info` is of a lock file the game may use in a folder owned by
-// `folder_owner`.
-FolderLock::Refusal refusal_of(const struct stat& info, uid_t folder_owner) {
+// `folder_owner`: one it has `made` just now, or one it made before.
+FolderLock::Refusal refusal_of(const struct stat& info, uid_t folder_owner, bool made) {
     if (S_ISLNK(info.st_mode)) return FolderLock::a_link;
     if (!S_ISREG(info.st_mode)) return FolderLock::not_a_file;
     const uid_t user = geteuid();
     if (info.st_uid != user && !(user == 0 && info.st_uid == folder_owner)) return FolderLock::of_another;
+    if (info.st_nlink != 1) return FolderLock::several_names;
+    if (made) return FolderLock::none;
+    if (info.st_size != 0) return FolderLock::not_empty;
+    if ((info.st_mode & 07777) != (S_IRUSR | S_IWUSR)) return FolderLock::open_to_others;
     return FolderLock::none;
 }
 
@@ -42,7 +46,7 @@ FolderLock lock_in(int dir, const char* name) {
         const int error = errno;
         struct stat there {};
         if (fstatat(dir, name, &there, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (const FolderLock::Refusal refusal = refusal_of(there, folder.st_uid)) {
+            if (const FolderLock::Refusal refusal = refusal_of(there, folder.st_uid, false)) {
                 return {FolderLock::refused, 0, refusal};
             }
         }
@@ -62,12 +66,10 @@ FolderLock lock_in(int dir, const char* name) {
         close(fd);
         return {FolderLock::unavailable, error};
     }
-    if (const FolderLock::Refusal refusal = refusal_of(info, folder.st_uid)) {
+    if (const FolderLock::Refusal refusal = refusal_of(info, folder.st_uid, made)) {
         close(fd);
         return {FolderLock::refused, 0, refusal};
     }
-    // The user's own file, left open to others: no longer.
-    if ((info.st_mode & 077) != 0) fchmod(fd, S_IRUSR | S_IWUSR);
     for (const Held& known : held) {
         // A second lock of our own on the same file would shut us out.
         if (known.device == info.st_dev && known.inode == info.st_ino) {
@@ -104,6 +106,9 @@ std::string refusal_text(FolderLock::Refusal refusal) {
     case FolderLock::of_another: return "este al altui utilizator";
     case FolderLock::a_link: return "este o legatura simbolica, pe care jocul nu o urmeaza";
     case FolderLock::not_a_file: return "nu este un fisier obisnuit";
+    case FolderLock::several_names: return "are si alte nume (legaturi fizice)";
+    case FolderLock::not_empty: return "nu este gol";
+    case FolderLock::open_to_others: return "nu are drepturile 0600 ale jocului";
     case FolderLock::none: break;
     }
     return "";

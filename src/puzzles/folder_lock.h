@@ -13,7 +13,7 @@ struct FolderLock {
         unavailable,  // no lock file could be opened or locked: `error` says why
         refused,      // the lock file there is not one the game uses: `refusal` says why
     };
-    enum Refusal { none, of_another, a_link, not_a_file };
+    enum Refusal { none, of_another, a_link, not_a_file, several_names, not_empty, open_to_others };
     State state = held;
     int error = 0;  // an errno, or no_runtime_folder
     Refusal refusal = none;
@@ -26,11 +26,14 @@ constexpr const char* lock_file_name = ".salvare.in.lock";
 constexpr int no_runtime_folder = -1;
 
 // Takes an exclusive lock on the lock file in the folder `dir`, held until the
-// process ends. The lock file is a regular file of the user's own (for root,
-// also one of the folder's owner), created 0600 where there is none and
-// never opened through a link: any account that can open a file can lock it,
-// so the folder itself, or a file another account made, would let anyone
-// keep the game out. A lock file this process already holds counts as held.
+// process ends. The lock file is one the game made: created 0600 where there
+// is none, or found empty, 0600, a regular file of the user's own (for root,
+// also one of the folder's owner), and in either case of that one name only;
+// it is never opened through a link. Any account that can open a file can
+// lock it, so the folder itself, a file another account made, or a second
+// name of some other file (a hard link, say of the save file itself) would
+// let anyone keep the game out, and changing its mode would change that
+// file's. A lock file this process already holds counts as held.
 FolderLock lock_folder(int dir);
 
 // The lock of the save file `file` itself, for one with more than one name

@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+
 #include "puzzles/library.h"
 #include "puzzles/library_files.h"
 #include "puzzles/number_reader.h"
+#include "puzzles/path_walk.h"
 #include "puzzles/regular_file.h"
 
 namespace library_files {
@@ -14,12 +17,13 @@ namespace {
 // A reader that notes the line of each number it reads.
 class Reader {
 public:
-    Reader(std::FILE* stream, FileReport& report) : reader_(stream), report_(report) {}
+    Reader(std::FILE* stream, FileReport& report) : reader_(stream, max_read), report_(report) {}
     ~Reader() {
         report_.numbers = reader_.count();
         report_.read_error = reader_.read_error();
         report_.read_errno = reader_.error_number();
         report_.ended = reader_.ended();
+        report_.cut = reader_.cut();
     }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -34,7 +38,14 @@ private:
 };
 
 std::FILE* open_file(const std::string& dir, const char* name, FileReport& report) {
-    std::FILE* file = regular_file::open_for_reading(dir + "/" + name, report.open_error);
+    path_walk::Place place;
+    path_walk::Failure failure;
+    if (!path_walk::reach(AT_FDCWD, "", path_walk::joined(dir, name), name, place, failure)) {
+        report.open_error = failure.error;
+        report.open_folder = failure.folder;
+        return nullptr;
+    }
+    std::FILE* file = regular_file::open_for_reading_at(place.folder.get(), place.name, report.open_error);
     report.opened = file != nullptr;
     return file;
 }

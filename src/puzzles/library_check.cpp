@@ -63,11 +63,15 @@ std::optional<std::string> check_file(const char* file, const FileReport& report
                                       int32 needed, int32 per_puzzle) {
     if (!report.opened) {
         return std::string(file) + ": fisierul nu poate fi deschis (" +
-               regular_file::problem(report.open_error) + ")";
+               regular_file::problem(report.open_error, report.open_folder) + ")";
     }
     if (report.read_error) {
         return std::string(file) + ": fisierul nu poate fi citit (" +
                regular_file::problem(report.read_errno) + ")";
+    }
+    if (report.cut && report.numbers < needed) {
+        return std::string(file) + ": numerele sale nu se incheie in primii " + std::to_string(max_read) +
+               " de octeti, cat incape o biblioteca; fisierul nu a fost citit mai departe";
     }
     if (report.numbers < needed) {
         const std::string count =

@@ -13,6 +13,11 @@ namespace library_files {
 
 constexpr int32 level_numbers = 820;     // 10 records of a count and 81 cells
 constexpr int32 solution_numbers = 810;  // 10 records of 81 cells
+// What the loader reads of a file at most: a level file as the puzzle tool
+// writes it is under 2 kB, and spaced out by hand however one likes it still
+// fits hundreds of times over. A file whose numbers go on past this is not a
+// library, and nothing further of it is read.
+constexpr long max_read = 1L << 20;
 
 // The file names of the three levels, easy first, and of their solutions:
 // the one list of the library's files, which the build (CMakeLists.txt) and
@@ -26,10 +31,12 @@ inline constexpr const char* file_names[6] = {level_names[0],    level_names[1],
 // What one file gave the loader.
 struct FileReport {
     bool opened = false;
-    int open_error = 0;  // errno (or regular_file::not_regular) when it could not be opened
+    int open_error = 0;  // errno (or one of regular_file's codes) when it could not be opened
+    std::string open_folder;  // the folder that problem is about, when it is about one
     bool read_error = false;
     int read_errno = 0;
     bool ended = false;  // reading stopped at the end of the file (else at a non-number)
+    bool cut = false;    // reading stopped at max_read bytes
     int32 numbers = 0;   // numbers read, at most the file's 820 or 810
     std::vector<int32> lines;  // the line of each number read
 };
@@ -45,7 +52,9 @@ struct LoadReport {
 void read_levels(Library& lib, std::FILE* const files[3], FileReport reports[3]);
 void read_solutions(Library& lib, std::FILE* const files[3], FileReport reports[3]);
 
-// Opens the six files in `dir` and reads them into `lib`.
+// Opens the six files in `dir` and reads them into `lib`: reached as the
+// save file is (only the user's own links and root's, a regular file, never
+// a blocking open).
 LoadReport load_library(Library& lib, const std::string& dir);
 
 // The first problem of a loaded library, as one line; nothing when it is valid.

@@ -1,4 +1,5 @@
-// Walking a path folder by folder, following only the user's own links.
+// Walking a path folder by folder, following only the user's own links and
+// root's.
 #include "puzzles/path_walk.h"
 
 #include <cerrno>
@@ -40,22 +41,32 @@ std::string beside(const std::string& link_shown, const std::string& text) {
     return slash == std::string::npos ? text : link_shown.substr(0, slash + 1) + text;
 }
 
-// Reads the link `name` in `dir` when it is the user's own: the owner and the
-// text are of one and the same link, whatever replaces it meanwhile.
-// Returns 0, regular_file::foreign_link, or an errno (EINVAL: not a link).
-int own_link(int dir, const std::string& name, std::string& text) {
-    const Fd link(ops().open(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
-    if (!link) return errno;
-    struct stat info {};
-    if (ops().fstat(link.get(), &info) != 0) return errno;
-    if (!S_ISLNK(info.st_mode)) return EINVAL;
-    if (info.st_uid != ::geteuid()) return regular_file::foreign_link;
+// Whether a link of `owner` is followed: the user's own, or root's, whose
+// links are the system's (/home -> /srv/home, say).
+bool followed(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// The text of the link open at `link` (O_PATH, its stat in `info`) when it
+// is followed: the owner and the text are of one and the same link, whatever
+// replaces it meanwhile. Returns 0, regular_file::foreign_link, or an errno.
+int link_text(const Fd& link, const struct stat& info, std::string& text) {
+    if (!followed(info.st_uid)) return regular_file::foreign_link;
     char buffer[4096];
     const ssize_t length = ops().readlink(link.get(), "", buffer, sizeof buffer);
     if (length < 0) return errno;
     if (static_cast<std::size_t>(length) >= sizeof buffer) return ENAMETOOLONG;
     text.assign(buffer, static_cast<std::size_t>(length));
     return 0;
+}
+
+// Reads the link `name` in `dir` when it is followed. Returns 0,
+// regular_file::foreign_link, or an errno (EINVAL: not a link).
+int own_link(int dir, const std::string& name, std::string& text) {
+    const Fd link(ops().open(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!link) return errno;
+    struct stat info {};
+    if (ops().fstat(link.get(), &info) != 0) return errno;
+    if (!S_ISLNK(info.st_mode)) return EINVAL;
+    return link_text(link, info, text);
 }
 
 }  // namespace
@@ -101,8 +112,8 @@ bool reach(int from, const std::string& from_shown, const std::string& path, con
         const std::string name = todo.front();
         todo.pop_front();
         if (todo.empty()) {
-            // The file itself: a link of the user's own leads on, anything
-            // else (or nothing yet) is the file.
+            // The file itself: a link of the user's own (or root's) leads on,
+            // anything else (or nothing yet) is the file.
             struct stat info {};
             if (ops().fstatat(dir.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT) {
                 return fail(failure, errno, shown);
@@ -121,22 +132,26 @@ bool reach(int from, const std::string& from_shown, const std::string& path, con
             if (todo.empty()) return fail(failure, EISDIR, shown);
             continue;
         }
-        // A folder on the way.
-        Fd next(ops().open(dir.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
-        if (next) {
+        // A folder on the way: what stands at its name, opened once, is what
+        // is checked and used, so a folder swapped for a link meanwhile is
+        // seen as the link it has become.
+        const std::string folder = joined(here, name);
+        Fd next(ops().open(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
+        if (!next) return fail(failure, errno, shown, folder);
+        struct stat info {};
+        if (ops().fstat(next.get(), &info) != 0) return fail(failure, errno, shown, folder);
+        if (S_ISDIR(info.st_mode)) {
             dir = std::move(next);
-            here = joined(here, name);
+            here = folder;
             continue;
         }
-        const int error = errno;
-        if (error != ENOTDIR && error != ELOOP) return fail(failure, error, shown, joined(here, name));
+        if (!S_ISLNK(info.st_mode)) return fail(failure, ENOTDIR, shown, folder);
         std::string text;
-        const int link_error = own_link(dir.get(), name, text);
-        if (link_error == EINVAL) return fail(failure, ENOTDIR, shown, joined(here, name));
+        const int link_error = link_text(next, info, text);
         if (link_error == regular_file::foreign_link) {
-            return fail(failure, regular_file::foreign_folder_link, shown, joined(here, name));
+            return fail(failure, regular_file::foreign_folder_link, shown, folder);
         }
-        if (link_error != 0) return fail(failure, link_error, shown, joined(here, name));
+        if (link_error != 0) return fail(failure, link_error, shown, folder);
         if (++links > max_links) return fail(failure, ELOOP, shown);
         std::deque<std::string> inner = names_of(text);
         todo.insert(todo.begin(), inner.begin(), inner.end());

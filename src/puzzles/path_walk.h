@@ -1,6 +1,7 @@
 // Reaching a file one folder at a time from a descriptor, following only the
-// symbolic links of the user the game runs as, so that no folder on the way
-// that another account can swap steers the game into another place.
+// symbolic links of the user the game runs as and root's (the system's), so
+// that no folder on the way that another account can swap steers the game
+// into another place.
 #pragma once
 
 #include <string>
@@ -60,14 +61,14 @@ struct Place {
 // "" for the working directory), `path` itself known as `shown`: every
 // folder on the way is opened with O_NOFOLLOW from the one before it; a
 // symbolic link, of a folder or of the file, is followed only when the link
-// itself belongs to the user the game runs as. The file need not exist. A
-// link of another account fails with regular_file::foreign_link (at the
-// file) or foreign_folder_link (at a folder, named in `folder`).
+// itself belongs to the user the game runs as, or to root. The file need
+// not exist. A link of another account fails with regular_file::foreign_link
+// (at the file) or foreign_folder_link (at a folder, named in `folder`).
 bool reach(int from, const std::string& from_shown, const std::string& path, const std::string& shown,
            Place& place, Failure& failure);
 
 // The same file reached again from a place found before: its folder stays,
-// and a link of the user's own now at its name is followed.
+// and a link of the user's own (or root's) now at its name is followed.
 bool reach_again(const Place& known, Place& place, Failure& failure);
 
 // `name` inside the folder the player knows as `folder` ("" for this one).

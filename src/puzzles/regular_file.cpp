@@ -46,12 +46,16 @@ std::FILE* open_checked(int fd, int& error) {
 
 }  // namespace
 
-std::FILE* open_for_reading(const std::string& path, int& error, bool follow) {
-    return open_checked(::open(path.c_str(), reading | (follow ? 0 : O_NOFOLLOW)), error);
-}
-
 std::FILE* open_for_reading_at(int dir, const std::string& name, int& error) {
-    return open_checked(::openat(dir, name.c_str(), reading | O_NOFOLLOW), error);
+    std::FILE* file = open_checked(::openat(dir, name.c_str(), reading | O_NOFOLLOW), error);
+    // A socket cannot be opened at all (ENXIO), nor a device without its
+    // driver: neither is a file, whatever the open says.
+    struct stat info {};
+    if (file == nullptr && (error == ENXIO || error == ENODEV) &&
+        ::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
+        error = not_regular;
+    }
+    return file;
 }
 
 std::string problem(int error, const std::string& folder) {

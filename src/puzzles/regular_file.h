@@ -20,10 +20,8 @@ constexpr int foreign_folder_link = -4;
 constexpr int folder_denied = -5;
 constexpr int sticky_folder = -6;
 
-// The open stream, or nullptr with `error` set to the errno or not_regular.
-// With `follow` false a link at `path` is not followed (ELOOP).
-std::FILE* open_for_reading(const std::string& path, int& error, bool follow = true);
-// The same for the file `name` in the folder `dir`, never through a link.
+// The open stream of the file `name` in the folder `dir`, never through a
+// link, or nullptr with `error` set to the errno or not_regular.
 std::FILE* open_for_reading_at(int dir, const std::string& name, int& error);
 
 // What went wrong, in Romanian: error_text of the errno, or one of the above;

@@ -104,7 +104,8 @@ Read& fresh_read() {
 
 Read& read_file() {
     Read& read = fresh_read();
-    // Only the player's own links are followed, as the writer follows them.
+    // Only the player's own links (and root's) are followed, as the writer
+    // follows them.
     path_walk::Place place;
     path_walk::Failure failure;
     if (!save_place::reach(place, failure)) {

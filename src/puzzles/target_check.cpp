@@ -21,7 +21,7 @@ using file_ops::ops;
 int may_write(int dir, const std::string& name, const struct stat& info) {
     if (geteuid() == 0) return (info.st_mode & 0222) != 0 ? 0 : EACCES;
     if (ops().faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
-    return errno == EPERM || errno == EROFS ? EACCES : errno;
+    return errno == EPERM ? EACCES : errno;  // a read-only disk says so
 }
 
 // In a sticky folder (like /tmp) only the owner of a file or of the folder

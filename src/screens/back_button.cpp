@@ -5,7 +5,7 @@ int32 left_margin(int32 maxx) { return maxx * 40 / 1020; }
 
 BackPlace back_place(int32 maxx, int32 maxy) {
     const int32 m = left_margin(maxx);
-    return {m, maxy - m - 52};
+    return {m, maxy - m - back_box_height};
 }
 
 TextButton back_button(int32 maxx, int32 maxy) {

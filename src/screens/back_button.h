@@ -6,12 +6,15 @@
 
 inline constexpr const char* back_label = "\xCEnapoi";  // "Înapoi"
 inline constexpr int32 back_size = 6;                   // its SANS_SERIF_FONT size
+// The rows from the label's top to the point as far from the window's bottom
+// as the margin is from its left; on the instructions screen, its box's height.
+inline constexpr int32 back_box_height = 52;
 
 // The left margin of every screen, where "Înapoi" stands.
 int32 left_margin(int32 maxx);
 
-// The label's top-left: its top 52 rows above the point as far from the
-// window's bottom as the margin is from its left.
+// The label's top-left: its top back_box_height rows above the point as far
+// from the window's bottom as the margin is from its left.
 struct BackPlace {
     int32 left, top;
 };

@@ -37,6 +37,5 @@ int32 alegere_dificultate() {
         // All four in size 6, which stays set: the redraws change only the colour.
         v = button_loop(s.buttons, false);
     }
-    layout.v = v;
     return v;
 }

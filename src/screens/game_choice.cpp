@@ -27,6 +27,5 @@ int32 alegere_joc() {
         const std::array<TextButton, 3> buttons{s.joc_nou, s.joc_anterior, s.back};
         v = button_loop(buttons, true);
     }
-    layout.v = v;
     return v;
 }

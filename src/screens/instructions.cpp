@@ -6,9 +6,9 @@
 RulesLayout rules_layout(int32 maxx, int32 maxy) {
     RulesLayout s{};
     s.back = back_button(maxx, maxy);
-    // The box is 52 rows high whatever the label's height, its bottom as far
-    // from the window's bottom as its left is from the window's left.
-    s.back.bottom = s.back.top + 52;
+    // The box is back_box_height rows high whatever the label's height, its
+    // bottom as far from the window's bottom as its left is from the window's left.
+    s.back.bottom = s.back.top + back_box_height;
     const int32 m = s.back.left;
     const int32 r = (maxy - 172) / 5;
     const int32 indent = maxx / 204;  // second line of a paragraph

@@ -21,7 +21,8 @@ struct TitleLayout {
 };
 TitleLayout title_layout(int32 maxx, int32 maxy);
 
-// Six lines of rules in SIMPLEX_FONT 3 and "Înapoi", whose box is 52 rows high.
+// Six lines of rules in SIMPLEX_FONT 3 and "Înapoi", whose box is
+// back_box_height rows high.
 struct RulesLayout {
     std::array<TextAt, 6> lines;
     TextButton back;

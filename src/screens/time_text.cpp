@@ -21,12 +21,12 @@ void build_time_text(int32 timp, TimeParts& parts) {
     text[2] = ':';
     text[5] = ':';
 
-    parts.zile = timp / 86400;
+    const int32 zile = timp / 86400;
     int32 end = 8;
-    if (parts.zile > 0) {
+    if (zile > 0) {
         text[8] = '+';
         int32 n = 0;
-        for (int32 rest = parts.zile; rest > 0; rest /= 10) {
+        for (int32 rest = zile; rest > 0; rest /= 10) {
             ++n;
         }
         text[9 + n] = 'z';
@@ -34,7 +34,7 @@ void build_time_text(int32 timp, TimeParts& parts) {
         text[11 + n] = 'l';
         text[12 + n] = 'e';
         int32 at = 8 + n;
-        for (int32 rest = parts.zile; rest > 0; rest /= 10) {
+        for (int32 rest = zile; rest > 0; rest /= 10) {
             text[at] = static_cast<char>('0' + rest % 10);
             --at;
         }
@@ -42,12 +42,9 @@ void build_time_text(int32 timp, TimeParts& parts) {
     }
 
     const int32 q = timp / 3600;
-    parts.ore = q - (q / 24) * 24;
-    put_two_digits(text, 0, parts.ore);
-    parts.minute = (timp / 60) % 60;
-    put_two_digits(text, 3, parts.minute);
-    parts.sec = timp - (timp / 60) * 60;
-    put_two_digits(text, 6, parts.sec);
+    put_two_digits(text, 0, q - (q / 24) * 24);        // hours
+    put_two_digits(text, 3, (timp / 60) % 60);         // minutes
+    put_two_digits(text, 6, timp - (timp / 60) * 60);  // seconds
 
     // The text ends here, so a shorter time leaves nothing of a longer one.
     text[end] = '\0';

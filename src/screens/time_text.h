@@ -4,6 +4,6 @@
 
 #include "state/state.h"
 
-// Splits `timp` into parts.zile/ore/minute/sec and builds parts.character.
-// A negative time is shown as 0.
+// Builds parts.character from `timp`, split into days, hours, minutes and
+// seconds. A negative time is shown as 0.
 void build_time_text(int32 timp, TimeParts& parts);

@@ -5,8 +5,8 @@
 #include "state/state.h"
 
 void take_window_size() {
-    layout.maxx = getmaxwidth() + 2;
-    layout.maxy = getmaxheight() + 25;
+    layout.maxx = getmaxwidth() + window_frame_width;
+    layout.maxy = getmaxheight() + window_frame_height;
 }
 
 bool window_resized() {

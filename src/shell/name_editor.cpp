@@ -5,14 +5,13 @@
 
 #include <cstring>
 
+#include "console/console.h"
 #include "graphics/key_codes.h"
 
 namespace {
 
-constexpr int end_of_input = -1;
+// Console bytes that have no key code (key_code::del is an extended key).
 constexpr int line_feed = 10;
-constexpr int backspace = 8;
-constexpr int esc = 27;
 constexpr int del = 127;
 
 bool in(int byte, int low, int high) { return low <= byte && byte <= high; }
@@ -21,7 +20,7 @@ bool in(int byte, int low, int high) { return low <= byte && byte <= high; }
 
 bool NameEditor::feed(int byte) {
     if (ended_) return true;
-    if (byte == end_of_input) {
+    if (byte == console::end_of_input) {
         // Input that stops without a line feed ends the entry all the same.
         ended_ = true;
         return true;
@@ -48,7 +47,7 @@ void NameEditor::finish() {
 void NameEditor::decode(int byte) {
     switch (escape_) {
     case Escape::none:
-        if (byte == esc) {
+        if (byte == key_code::esc) {
             // After a 0 the ESC is the byte that decides, and it does
             // nothing: the 0 does not reach into the sequence it starts.
             after_zero_ = false;
@@ -134,7 +133,7 @@ void NameEditor::edit(int byte) {
             ltext_ += 1;
             i_ += 1;
         }
-    } else if (byte == backspace) {
+    } else if (byte == key_code::backspace) {
         if (i_ > 0) {
             remove_at(i_ - 1);
             i_ -= 1;

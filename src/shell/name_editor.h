@@ -20,7 +20,6 @@ public:
     void finish();
 
     const char* sir() const { return sir_; }
-    int32 ltext() const { return ltext_; }
     bool ended() const { return ended_; }
 
 private:

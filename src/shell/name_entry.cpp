@@ -46,6 +46,5 @@ void citire_nume() {
     }
     editor.finish();
     std::memcpy(player.sir, editor.sir(), sizeof player.sir);
-    player.ltext = editor.ltext();
     console::clear();
 }

@@ -21,16 +21,6 @@
 
 namespace {
 
-// The -1 frame around the board stops the cursor at the edges.
-void set_board_frame() {
-    for (int32 k = 1; k <= 9; ++k) {
-        board.M[k][0] = -1;
-        board.M[k][10] = -1;
-        board.M[0][k] = -1;
-        board.M[10][k] = -1;
-    }
-}
-
 // SIGTERM, SIGHUP or SIGINT while the window is open: what ESC would do,
 // then the end the signal asks for.
 void end_on_signal(int signal) {
@@ -111,7 +101,8 @@ int run_game() {
     take_window_size();
     console::clear();
     gfx::catch_quit_signals(end_on_signal);
-    const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -2, -25, false, true);
+    const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -window_frame_width,
+                                  -window_frame_height, false, true);
     setcurrentwindow(window);
     interfata();
     run_flow();

@@ -16,3 +16,12 @@ void reset_game_state() {
     time_parts = TimeParts{};
     layout = Layout{};
 }
+
+void set_board_frame() {
+    for (int32 k = 1; k <= 9; ++k) {
+        board.M[k][0] = board_frame;
+        board.M[k][10] = board_frame;
+        board.M[0][k] = board_frame;
+        board.M[10][k] = board_frame;
+    }
+}

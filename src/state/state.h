@@ -10,7 +10,7 @@ using int32 = std::int32_t;
 
 // The board of the game in play.
 struct Board {
-    int32 M[11][11];      // 0 empty, 1-9 a digit; -1 in the frame (rows/columns 0 and 10)
+    int32 M[11][11];      // 0 empty, 1-9 a digit; board_frame in rows/columns 0 and 10
     int32 copie[11][11];  // the puzzle as dealt: given digit, or 0 where the player fills
     int32 V[11][11];      // the solution
     int32 colors[10][10]; // digit colour: YELLOW for a given cell, WHITE otherwise
@@ -35,31 +35,31 @@ struct History {
     int32 vu, vm, vg;           // counters: how many flags are 1 (0-9)
 };
 
-// The player's name as the name entry left it: typed characters and a '!'.
+// The player's name as the name entry left it: typed characters and a '!',
+// zero to the end.
 struct Player {
     char sir[82];
-    int32 ltext;
 };
 
-// The play time split for the winner screen, and its text.
+// The winner screen's play-time text.
 struct TimeParts {
-    int32 zile, ore, minute, sec;
     char character[20];
 };
 
-// The drawing area, the board screen's geometry and the loops' values. The
-// menu screens keep their layouts in records of their own (screens.h).
+// What the screens share through the game state: the drawing area every
+// screen lays itself out for, the board screen's geometry and drawing values,
+// and the pointer the button loops read. The menu screens keep their layouts
+// in records of their own (screens.h).
 struct Layout {
-    int32 maxx, maxy;            // the drawing area, set at start-up and when the window's size changes
-    int32 dsx, dsy;              // the board's top-left pixel, inside its border
-    int32 dix, diy;              // right and bottom of the board's "Înapoi" box
-    int32 dax, day;              // top-left of the board's "Înapoi"
-    int32 l;                     // side of a board cell
-    int32 poly[8];               // the cursor's highlight quad
-    int32 colorc;                // colour of the board digit being drawn
-    int32 x, y;                  // pointer position; on the board, a digit's origin
-    int32 i, j;                  // loop counters; on the board, cursor column and row
-    int32 v;                     // the result of the screen that returned last
+    int32 maxx, maxy;  // the drawing area, set at start-up and when the window's size changes
+    int32 dsx, dsy;    // the board's top-left pixel, inside its border
+    int32 dix, diy;    // right and bottom of the board's "Înapoi" box
+    int32 dax, day;    // top-left of the board's "Înapoi"
+    int32 l;           // side of a board cell
+    int32 poly[8];     // the cursor's highlight quad
+    int32 colorc;      // colour of the board digit being drawn
+    int32 x, y;        // the pointer in the button loops; on the board, the origin of the digit drawn
+    int32 i, j;        // column and row of the digit drawn: the cursor's cell, or the first drawing's loop
 };
 
 extern Board board;
@@ -71,3 +71,10 @@ extern Layout layout;
 
 // Puts every value back to zero, as at process start (tests).
 void reset_game_state();
+
+// The value of board.M in its frame (rows and columns 0 and 10, corners
+// aside), where the cursor stops.
+inline constexpr int32 board_frame = -1;
+// Puts that frame around board.M; the start-up does it before anything reads
+// the board.
+void set_board_frame();

@@ -34,9 +34,7 @@ std::string rows_of(const int32 (&cells)[11][11]) {
 
 void set_up(std::string_view solution_rows, std::string_view puzzle_rows,
             std::string_view shown_rows) {
-    for (int k = 1; k <= 9; ++k) {
-        board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
-    }
+    set_board_frame();
     read_rows(solution_rows, board.V);
     read_rows(puzzle_rows, board.copie);
     read_rows(shown_rows.empty() ? puzzle_rows : shown_rows, board.M);

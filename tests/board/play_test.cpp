@@ -101,7 +101,6 @@ TEST_F(Play, TheLastRightDigitWinsAtOnce) {
     ASSERT_EQ(board.nr, 1);
     s.keys("35").key(esc);
     EXPECT_EQ(joc(), 1);
-    EXPECT_EQ(layout.v, 1);
     EXPECT_EQ(board.nr, 0);
     EXPECT_EQ(rows_of(board.M), solution);
     EXPECT_TRUE(cell_shows(s, 5, 5, green, true, white));
@@ -131,7 +130,6 @@ TEST_F(Play, LeavingAddsTheStaysWholeSecondsToPlayTime) {
         board.timp = c.timp_before;
         c.script(s);
         EXPECT_EQ(joc(), c.result);
-        EXPECT_EQ(layout.v, c.result);
         EXPECT_EQ(board.timp, c.timp_after);
         EXPECT_EQ(rows_of(board.M), std::string(puzzle));
     }

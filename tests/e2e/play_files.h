@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_files.h"
+
 namespace e2e {
 
 // Rows and columns 1-9, row first, as the game indexes its boards.
@@ -45,8 +47,8 @@ Grid known_puzzle(int level);  // 1-3
 std::string level_file_text(const std::array<Grid, 10>& puzzles);
 std::string solution_file_text(const std::array<Grid, 10>& solutions);
 
-std::string read_file(const std::string& path);  // empty when missing
-bool write_file(const std::string& path, const std::string& text);
+using test_files::read_file;
+using test_files::write_file;
 bool file_exists(const std::string& path);
 // The names in a folder, to see whether a game left files behind.
 std::set<std::string> files_in(const std::string& path);

@@ -6,24 +6,10 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace puzzles_test {
 
 std::string data_dir() { return std::string(TALVENORIX_SOURCE_DIR) + "/data"; }
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 template <typename Grid>
 static void fill_rows(Grid grid, const char* const rows[9]) {
@@ -37,12 +23,6 @@ static void fill_rows(Grid grid, const char* const rows[9]) {
 
 void fill(int32 (*grid)[11], const char* const rows[9]) { fill_rows(grid, rows); }
 void fill(int32 (*grid)[10], const char* const rows[9]) { fill_rows(grid, rows); }
-
-void set_frame() {
-    for (int k = 1; k <= 9; ++k) {
-        board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
-    }
-}
 
 xtest::Rectangle swappable_rectangle(const int32 (&v)[10][10]) {
     const auto cells = xtest::swappable_rectangle(v);
@@ -59,7 +39,7 @@ void InTempDir::SetUp() {
     dir_ = pattern;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     reset_game_state();
-    set_frame();
+    set_board_frame();
 }
 
 void InTempDir::TearDown() {

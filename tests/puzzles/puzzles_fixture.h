@@ -8,14 +8,15 @@
 
 #include "state/state.h"
 #include "support/swappable_rectangle.h"
+#include "support/text_files.h"
 
 namespace puzzles_test {
 
 // The shipped library in the source tree.
 std::string data_dir();
 
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& text);
+using test_files::read_file;
+using test_files::write_file;
 
 // "53..7...." x 9 (a '.' is 0) into rows and columns 1-9 of `grid`.
 void fill(int32 (*grid)[11], const char* const rows[9]);
@@ -34,9 +35,6 @@ private:
     std::string previous_;
     std::string dir_;
 };
-
-// Sets the frame of M as start-up does.
-void set_frame();
 
 // The first four cells of `v` whose digits can swap (see
 // support/swappable_rectangle.h): a puzzle that leaves just these empty has

@@ -52,7 +52,7 @@ protected:
         scriere_salvare(true);
         std::string text = read_file("salvare.in");
         reset_game_state();
-        set_frame();
+        set_board_frame();
         return text;
     }
 };
@@ -115,7 +115,7 @@ TEST_F(SaveFile, ABoardReadsBackUnchangedHoweverItIsSpaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset_game_state();
-        set_frame();
+        set_board_frame();
         write_file("salvare.in", c.text);
         EXPECT_TRUE(citire_salvare());
         EXPECT_TRUE(is_saved_game());
@@ -153,7 +153,7 @@ TEST_F(SaveFile, NumbersThatGoOnPastTheReadersBoundAreNoSave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset_game_state();
-        set_frame();
+        set_board_frame();
         write_file("salvare.in", c.text);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(citire_salvare(), c.resumed);
@@ -255,7 +255,7 @@ TEST_F(SaveFile, ABrokenBoardIsRefusedAndTheBoardInMemoryStays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset_game_state();
-        set_frame();
+        set_board_frame();
         board.M[5][5] = 8;  // a board in memory that must stay
         board.nr = 3;
         board.t = 1;
@@ -305,7 +305,7 @@ TEST_F(SaveFile, StartUpTakesOnlyTheHistory) {
     set_saved_game();
     const History stored = history;
     reset_game_state();
-    set_frame();
+    set_board_frame();
     read_stored_history();
     EXPECT_EQ(std::memcmp(&history, &stored, sizeof stored), 0);
     EXPECT_EQ(board.nr, 0);

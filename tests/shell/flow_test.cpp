@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "graphics/graphics.h"
 #include "state/state.h"
 
 namespace shell_test {
@@ -237,6 +238,38 @@ TEST_F(Wins, AfterAWinJocAnteriorFindsNoBoard) {
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(s.script_done());
     EXPECT_EQ(read_file(save_file()), winner_file);
+}
+
+// After "Joc anterior" refused a damaged save, the game-choice screen comes
+// back with the pointer still resting on "Joc anterior": the menus do not
+// read the keyboard while the pointer rests on a button, so ESC waits for
+// the pointer to leave it, and then ends the game with 0. Nothing else runs
+// between the refusal and the next poll.
+TEST_F(Flow, EscAfterARefusedResumeWaitsForThePointerToLeaveJocAnterior) {
+    const std::string damaged = "1\n5 3 4\n";
+    write_file(save_file(), damaged);
+    click(title_start());
+    click(choice_previous());
+    s.key(esc);
+    bool still_playing = false;
+    s.check([&] { still_playing = s.window_open(); });
+    s.check([&] {
+        const Point glyph = first_glyph(choice_previous());
+        EXPECT_EQ(s.pixel(glyph.x, glyph.y), headless::rgb(GREEN)) << "the pointer rests on Joc anterior";
+    });
+    park();
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(s.script_done());
+    EXPECT_TRUE(still_playing) << "ESC acted on while the pointer rested on a button";
+    const std::vector<std::string> said = {
+        "message:Talvenorix: jocul salvat din salvare.in este incomplet si nu a fost reluat\n"};
+    std::vector<std::string> messages;
+    for (const std::string& entry : console.log) {
+        if (entry.rfind("message:", 0) == 0) messages.push_back(entry);
+    }
+    EXPECT_EQ(messages, said);
+    EXPECT_EQ(read_file(save_file()), damaged);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/console_message.h"
 #include "graphics/headless/headless.h"
+#include "support/text_files.h"
 
 namespace shell_test {
 
@@ -59,8 +60,8 @@ private:
 constexpr int centre_solution = 9;
 void write_library(const std::filesystem::path& dir);
 
-std::string read_file(const std::filesystem::path& file);  // "" when missing
-void write_file(const std::filesystem::path& file, const std::string& text);
+using test_files::read_file;
+using test_files::write_file;
 
 // ---- Where the labels stand on a 1026 x 793 screen, with the test font ----
 

@@ -60,7 +60,6 @@ TEST_P(NameEntry, LeavesTheEditedNameWithItsMark) {
     console_script.character_set = c.character_set;
     citire_nume();
 
-    EXPECT_EQ(player.ltext, static_cast<int>(c.name.size()));
     std::string expected(sizeof player.sir, '\0');
     expected.replace(0, c.name.size(), c.name);
     EXPECT_EQ(std::string(player.sir, sizeof player.sir), expected) << "bytes behind the name must be 0";

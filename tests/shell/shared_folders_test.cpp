@@ -29,6 +29,16 @@ std::string foreign_folder_said(const std::string& folder) {
            folder + "/salvare.in" + why;
 }
 
+// A refused save of the player's, and at salvare.in.bad a link of `owner`
+// into her notes.
+fs::path refused_beside_a_link(const Place& p, const Account& owner) {
+    const fs::path home = p.folder("player-home", &p.player(), 0755);
+    p.file(home / "salvare.in", refused, &p.player(), 0644);
+    p.file(home / "notes.txt", "my notes\n", &p.player(), 0644);
+    p.link(home / "salvare.in.bad", "notes.txt", &owner);
+    return home;
+}
+
 const std::vector<AccountCase> account_cases = {
     {"another account's link in a sticky folder into the player's file",
      [](const Place& p) {
@@ -157,6 +167,26 @@ const std::vector<AccountCase> account_cases = {
          EXPECT_EQ(read_file(home / "salvare.in"), refused);
          EXPECT_EQ(read_file(home / "salvare.in.bad"), "another account's copy\n");
          EXPECT_EQ(info(home / "salvare.in.bad").uid, p.other().uid);
+         expect_no_temporaries(home);
+     }},
+    {"the player's own link at salvare.in.bad beside a refused file: only a name, replaced by the copy",
+     [](const Place& p) { return refused_beside_a_link(p, p.player()); },
+     Who::player, Play::deal_then_escape, 0, "Talvenorix: jocul salvat refuzat a fost pastrat in salvare.in.bad\n",
+     [](const Place&, const fs::path& home) {
+         EXPECT_FALSE(fs::is_symlink(home / "salvare.in.bad"));
+         EXPECT_EQ(read_file(home / "salvare.in.bad"), refused);
+         EXPECT_EQ(read_file(home / "notes.txt"), "my notes\n");
+         EXPECT_TRUE(holds_board(home / "salvare.in"));
+     }},
+    {"another account's link at salvare.in.bad beside a refused file: nothing kept, nothing replaced",
+     [](const Place& p) { return refused_beside_a_link(p, p.other()); },
+     Who::player, Play::deal_then_escape, 1,
+     "Talvenorix: jocul salvat refuzat nu a putut fi pastrat, asa ca nu a fost inlocuit: salvare.in.bad (este "
+     "legatura unui alt utilizator, pe care jocul nu o urmeaza)\n",
+     [](const Place&, const fs::path& home) {
+         EXPECT_TRUE(fs::is_symlink(home / "salvare.in.bad"));
+         EXPECT_EQ(read_file(home / "notes.txt"), "my notes\n");
+         EXPECT_EQ(read_file(home / "salvare.in"), refused);
          expect_no_temporaries(home);
      }},
     {"a folder that can be entered but not read: its lock file is made all the same, and the game saves",

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,9 +18,22 @@
 namespace shell_test {
 namespace {
 
-// The lock: a file of the user's own in the folder, which no other account
-// can hold, and which the game never takes from another account or through
-// a link.
+// What is said of a lock file `file` that is not used, for the lock `where`.
+std::string unused_lock(const std::string& where, const std::string& file, const std::string& why) {
+    return "Talvenorix: nu se poate verifica daca jocul mai ruleaza " + where + ": fisierul de blocare " + file +
+           " " + why + ", asa ca nu este folosit; jocul continua\n";
+}
+
+// What a save through one name, `path`, of a file of several says.
+std::string other_names_kept(const std::string& path) {
+    return "Talvenorix: " + path +
+           " avea si alte nume (legaturi fizice); acestea pastreaza continutul de dinainte de salvare\n";
+}
+
+// The lock: a file of the user's own in the folder, of that one name, which
+// no other account can hold, and which the game never takes from another
+// account, through a link, or as a second name of another file; nor does it
+// change the mode of a file it did not make.
 const std::vector<AccountCase> lock_cases = {
     {"another account's shared lock on the folder itself keeps no one out",
      [](const Place& p) {
@@ -80,14 +94,72 @@ const std::vector<AccountCase> lock_cases = {
      },
      Who::player, Play::escape_at_title, 1, "Talvenorix: jocul ruleaza deja in acest folder\n",
      [](const Place&, const fs::path& home) { EXPECT_FALSE(info(home / "salvare.in").exists); }},
-    {"the player's own lock file left open to others is closed to them",
+    {"the player's own lock file left open to others: not used, and its mode is left alone",
      [](const Place& p) {
          const fs::path home = p.folder("player-home", &p.player(), 0755);
          p.file(home / ".salvare.in.lock", "", &p.player(), 0644);
          return home;
      },
-     Who::player, Play::escape_at_title, 0, "",
-     [](const Place&, const fs::path& home) { EXPECT_EQ(info(home / ".salvare.in.lock").mode, 0600u); }},
+     Who::player, Play::escape_at_title, 0,
+     unused_lock("in acest folder", ".salvare.in.lock", "nu are drepturile 0600 ale jocului"),
+     [](const Place&, const fs::path& home) { EXPECT_EQ(info(home / ".salvare.in.lock").mode, 0644u); }},
+    {"another account's hard link to the player's save as the lock file, held: not used, and the save keeps "
+     "its mode",
+     [](const Place& p) {
+         // The save in a folder both accounts may write; the player plays in
+         // b/ through her own link to it.
+         const fs::path shared = p.folder("shared", nullptr, 0777);
+         p.file(shared / "salvare.in", short_form, &p.player(), 0664);
+         const fs::path b = p.folder("shared/b", nullptr, 0777);
+         p.link(b / "salvare.in", "../salvare.in", &p.player());
+         fs::create_hard_link(shared / "salvare.in", b / ".salvare.in.lock");
+         p.lock(b / ".salvare.in.lock", LOCK_EX);
+         return b;
+     },
+     Who::player, Play::deal_then_escape, 0,
+     unused_lock("in acest folder", ".salvare.in.lock", "are si alte nume (legaturi fizice)") +
+         other_names_kept("../salvare.in"),
+     [](const Place&, const fs::path& b) {
+         EXPECT_TRUE(holds_board(b / "../salvare.in"));
+         EXPECT_EQ(info(b / "../salvare.in").mode, 0664u);
+         EXPECT_EQ(read_file(b / ".salvare.in.lock"), short_form);
+         EXPECT_EQ(info(b / ".salvare.in.lock").mode, 0664u);
+     }},
+    {"another account's hard link to the player's save as its lock in the shared runtime folder, held: not "
+     "used, and the save keeps its mode",
+     [](const Place& p) {
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         p.file(home / "salvare.in", short_form, &p.player(), 0666);
+         struct stat save {};
+         EXPECT_EQ(stat((home / "salvare.in").c_str(), &save), 0);
+         const fs::path lock = fs::path(std::getenv("XDG_RUNTIME_DIR")) /
+                               ("talvenorix-" + std::to_string(save.st_dev) + "-" + std::to_string(save.st_ino) +
+                                ".lock");
+         fs::create_hard_link(home / "salvare.in", lock);
+         p.lock(lock, LOCK_EX);
+         return home;
+     },
+     Who::player, Play::deal_then_escape, 0,
+     unused_lock("cu celelalte nume ale fisierului salvare.in", "din XDG_RUNTIME_DIR",
+                 "are si alte nume (legaturi fizice)") +
+         other_names_kept("salvare.in"),
+     [](const Place&, const fs::path& home) {
+         EXPECT_TRUE(holds_board(home / "salvare.in"));
+         EXPECT_EQ(info(home / "salvare.in").mode, 0666u);
+     }},
+    {"root, and the player's hard link to a root file as the lock file: not used, and that file keeps its mode",
+     [](const Place& p) {
+         p.file(p.base / "root-file", "root's\n", nullptr, 0666);
+         const fs::path home = p.folder("player-home", &p.player(), 0755);
+         fs::create_hard_link(p.base / "root-file", home / ".salvare.in.lock");
+         return home;
+     },
+     Who::root, Play::escape_at_title, 0,
+     unused_lock("in acest folder", ".salvare.in.lock", "are si alte nume (legaturi fizice)"),
+     [](const Place& p, const fs::path&) {
+         EXPECT_EQ(read_file(p.base / "root-file"), "root's\n");
+         EXPECT_EQ(info(p.base / "root-file").mode, 0666u);
+     }},
     {"root's lock file in a player's folder is the player's, for her own games to use",
      [](const Place& p) { return p.folder("player-home", &p.player(), 0755); },
      Who::root, Play::escape_at_title, 0, "",
@@ -98,7 +170,14 @@ const std::vector<AccountCase> lock_cases = {
      }},
 };
 
-TEST_F(SharedFolders, TheLockIsAFileOfTheUsersOwn) { play_cases(accounts_, dir_.path(), lock_cases); }
+TEST_F(SharedFolders, TheLockIsAFileOfTheUsersOwn) {
+    // A runtime folder all accounts share, as a 1777 one set by mistake.
+    const fs::path runtime = dir_.path() / "runtime";
+    fs::create_directory(runtime);
+    chmod(runtime.c_str(), 01777);
+    const xtest::ScopedEnv runtime_folder("XDG_RUNTIME_DIR", runtime.c_str());
+    play_cases(accounts_, dir_.path(), lock_cases);
+}
 
 // The synced-folder case: two folders whose salvare.in is one file, by
 // symbolic links to it or as two names of it (a hard link), are one game, so

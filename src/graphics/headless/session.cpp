@@ -34,7 +34,9 @@ Session::Session(int width, int height, Options options)
     impl_->previous_clock = game_clock::set_clock([&d] { return d.now(); });
     impl_->previous_text =
         gfx::use_text(options.font == Font::fixed ? &fixed_text() : &gfx::embedded_text());
-    if (options.open_window) initwindow(width, height, "Talvenorix", -2, -25, false, true);
+    if (options.open_window) {
+        initwindow(width, height, "Talvenorix", -window_frame_width, -window_frame_height, false, true);
+    }
 }
 
 Session::~Session() {

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "graphics/display.h"
@@ -96,15 +95,17 @@ TEST_P(HidpiScreen, TitleCoversTheScreenSharplyAndItsLabelsAnswerWhereDrawn) {
                             std::to_string(size.height) + ".png");
 
     // The label's first screen column is its first logical column; the
-    // column before it is not.
-    const auto looks = [&](std::uint32_t colour) {
-        return eventually([&] { return screen.grab(start).count(start, colour) > 0; }, 5s);
+    // column before it is not: the label turns green on the one and yellow
+    // again on the other.
+    const auto green = [&](bool lit) {
+        return eventually([&] { return (screen.grab(start).count(start, rgb::green) > 0) == lit; }, 5s);
     };
-    screen.move(start.x - 1, start.centre_y());
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(screen.grab(start).count(start, rgb::green), 0);
     screen.move(start.x, start.centre_y());
-    ASSERT_TRUE(looks(rgb::green));
+    ASSERT_TRUE(green(true));
+    screen.move(start.x - 1, start.centre_y());
+    EXPECT_TRUE(green(false)) << "the column before the label answers the pointer";
+    screen.move(start.x, start.centre_y());
+    ASSERT_TRUE(green(true));
     screen.left_click();
     screen.move(size.width - 1, 0);
 

@@ -168,6 +168,22 @@ long wakes(pid_t pid) {
     return count;
 }
 
+// Waits until the process has taken in what reached it and waits again: not
+// woken for a tenth of a second in a row. False when it never rests.
+bool rests(pid_t pid) {
+    long seen = wakes(pid);
+    auto since = std::chrono::steady_clock::now();
+    return xtest::eventually([&] {
+        const long now = wakes(pid);
+        const auto at = std::chrono::steady_clock::now();
+        if (now != seen) {
+            seen = now;
+            since = at;
+        }
+        return at - since >= 100ms;
+    }, 20s);
+}
+
 // A waiting window wakes for its own input only: the mouse moving over the
 // rest of the screen is other windows' business (SDL alone would take every
 // raw move of the mouse, wherever the pointer is).
@@ -181,13 +197,13 @@ TEST_F(WindowTest, PointerMovingElsewhereDoesNotWakeTheWindow) {
     // The pointer leaves the window first: that one event is the window's.
     // The moves go through XTest, as a mouse's do, raw events and all.
     screen().move(left, box.y);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(rests(probe.child.pid())) << "the window never stops waking";
     const long before = wakes(probe.child.pid());
     for (int n = 0; n < 40; ++n) {
         screen().move(n % 2 == 0 ? left : right, box.y + n % 7);
         std::this_thread::sleep_for(2ms);
     }
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(rests(probe.child.pid())) << "the window never stops waking";
     EXPECT_LT(wakes(probe.child.pid()) - before, 5);
 }
 
@@ -206,8 +222,9 @@ TEST_F(WindowTest, ResizedWindowStillShowsTheGame) {
     Probe probe(screen(), {"800", "600"});
     ASSERT_TRUE(probe.window);
     ASSERT_TRUE(run({"xdotool", "windowsize", std::to_string(*probe.window), "500", "400"}, screen().name()));
-    // Whatever window now shows the game, it shows the drawing and takes keys.
-    std::this_thread::sleep_for(200ms);
+    // Whatever window now shows the game, once the probe has taken the new
+    // size, it shows the drawing and takes keys.
+    ASSERT_TRUE(rests(probe.child.pid())) << "the window never stops waking";
     const auto window = screen().window_of(probe.child.pid(), 10s);
     ASSERT_TRUE(window);
     const auto box = screen().box_of(*window);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/text_files.h"
+
 namespace fuzz {
 
 namespace {
@@ -46,20 +48,9 @@ void enter_scratch_directory() {
 }
 
 void write_file(const char* path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) fail("cannot write a scratch file");
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
-
-std::string read_file(const char* path) {
-    std::string text;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    std::fclose(file);
-    return text;
+    if (!test_files::write_file(path, {reinterpret_cast<const char*>(data), size})) {
+        fail("cannot write a scratch file");
+    }
 }
 
 void check_history() {
@@ -97,13 +88,10 @@ void check_board() {
     if (board.timp < 0) fail("negative play time");
 }
 
-void set_frame() {
-    for (int k = 1; k <= 9; ++k) board.M[k][0] = board.M[k][10] = board.M[0][k] = board.M[10][k] = -1;
-}
-
 void check_frame() {
     for (int k = 1; k <= 9; ++k) {
-        if (board.M[k][0] != -1 || board.M[k][10] != -1 || board.M[0][k] != -1 || board.M[10][k] != -1) {
+        if (board.M[k][0] != board_frame || board.M[k][10] != board_frame || board.M[0][k] != board_frame ||
+            board.M[10][k] != board_frame) {
             fail("the frame of M changed");
         }
     }

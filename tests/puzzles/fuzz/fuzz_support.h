@@ -12,8 +12,8 @@ namespace fuzz {
 
 // Makes a fresh directory under /dev/shm (or the temp directory) and enters it.
 void enter_scratch_directory();
+// The input as a file, or an abort.
 void write_file(const char* path, const std::uint8_t* data, std::size_t size);
-std::string read_file(const char* path);  // empty when missing
 
 // Aborts unless each history counter is the number of its flags that are 1,
 // and below 10.
@@ -22,8 +22,7 @@ void check_history();
 // solution 1-9 and a valid Sudoku grid, given digits kept and drawn as
 // givens, nr the number of wrong cells, t 1-3.
 void check_board();
-// Aborts unless the frame of M is still -1.
+// Aborts unless the frame of M is still whole.
 void check_frame();
-void set_frame();
 
 }  // namespace fuzz

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (; file < 6; ++file) std::remove(file_names[file]);  // left out: a missing file
 
     reset_game_state();
-    fuzz::set_frame();
+    set_board_frame();
     citire_fisiere(".");
     if (check_library(".")) return 0;  // start-up stops here
 

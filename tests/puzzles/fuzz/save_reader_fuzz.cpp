@@ -13,6 +13,7 @@
 #include "puzzles/library.h"
 #include "puzzles/save_file.h"
 #include "puzzles/selection.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     reset_game_state();
     library = shipped;
-    fuzz::set_frame();
+    set_board_frame();
     std::remove("salvare.in.bad");
     fuzz::write_file("salvare.in", data, size);
 
@@ -53,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Board taken_board = board;
     const History taken_history = history;
     if (!scriere_salvare(resumed)) fail("the save failed");
-    if (!accepted && fuzz::read_file("salvare.in.bad") != std::string(reinterpret_cast<const char*>(data), size)) {
+    if (!accepted && test_files::read_file("salvare.in.bad") != std::string(reinterpret_cast<const char*>(data), size)) {
         fail("a refused file was not kept whole");
     }
     if (accepted && std::fopen("salvare.in.bad", "r") != nullptr) fail("an accepted file was moved aside");
     reset_game_state();
-    fuzz::set_frame();
+    set_board_frame();
     if (citire_salvare() != resumed) fail("a saved file reads back differently");
     if (std::memcmp(&history, &taken_history, sizeof history) != 0) fail("the history changed on the way");
     if (resumed && (std::memcmp(board.M, taken_board.M, sizeof board.M) != 0 ||
