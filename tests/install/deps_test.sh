@@ -5,15 +5,7 @@ set -eu
 
 scripts=$1
 . "$(dirname -- "$0")/lib.sh"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-deps.XXXXXX")
-chmod 755 "$tmp"
-account=
-cleanup() {
-    [ -z "$account" ] || userdel "$account" 2>/dev/null || true
-    rm -rf -- "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+scratch_folder deps
 bash=$(command -v bash) || die "bash not found"
 # deps.sh must run as a user: root runs it as a throw-away account, a user
 # as herself. Its copy sits where that account can read it.
@@ -22,8 +14,8 @@ chmod 644 "$tmp/deps.sh"
 if [ "$(id -u)" -eq 0 ]; then
     command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
         die "useradd or runuser not found: deps.sh cannot be run as a user"
-    make_account "tvx-deps-$$" "$tmp/home" || die "cannot make the account tvx-deps-$$"
     account=tvx-deps-$$
+    scratch_account "$account" "$tmp/home"
     as_user() { runuser -u "$account" -- "$@"; }
 else
     as_user() { "$@"; }
