@@ -123,7 +123,11 @@ Sway::Sway(int width, int height, double scale) {
         }
         std::this_thread::sleep_for(20ms);
     }
-    trouble_ = "sway did not take clients; " + log_end();
+    std::string ended;
+    if (const std::optional<int> code = sway_->exit_code(0ms))
+        ended = "it ended with code " + std::to_string(*code) +
+                (*code == 128 + SIGBUS ? " (SIGBUS: no room left in /dev/shm?)" : "") + "; ";
+    trouble_ = "sway did not take clients; " + ended + log_end();
 }
 
 Sway::~Sway() {
