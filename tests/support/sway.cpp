@@ -123,11 +123,7 @@ Sway::Sway(int width, int height, double scale) {
         }
         std::this_thread::sleep_for(20ms);
     }
-    std::string ended;
-    if (const std::optional<int> code = sway_->exit_code(0ms))
-        ended = "it ended with code " + std::to_string(*code) +
-                (*code == 128 + SIGBUS ? " (SIGBUS: no room left in /dev/shm?)" : "") + "; ";
-    trouble_ = "sway did not take clients; " + ended + log_end();
+    trouble_ = "sway did not take clients; " + log_end();
 }
 
 Sway::~Sway() {
@@ -178,6 +174,9 @@ std::string Sway::log_end() const {
         lines.push_back(line);
     }
     std::string text = no_buffer.empty() ? "" : "sway could not draw (" + no_buffer + "); ";
+    if (const std::optional<int> code = sway_ ? sway_->exit_code(0ms) : std::nullopt)
+        text += "sway ended with code " + std::to_string(*code) +
+                (*code == 128 + SIGBUS ? " (SIGBUS: no room left in /dev/shm?)" : "") + "; ";
     text += "sway's log " + kept + (lines.empty() ? " is empty or missing" : " ends with:");
     constexpr std::size_t shown = 20;
     for (std::size_t i = lines.size() > shown ? lines.size() - shown : 0; i < lines.size(); ++i)

@@ -36,7 +36,7 @@ public:
     void kill();
     // For a failure's message: sway's log, copied where it outlives this
     // sway, its path and its last lines, first saying so when sway could not
-    // allocate a buffer to draw in.
+    // allocate a buffer to draw in or has ended.
     std::string log_end() const;
 
 private:
