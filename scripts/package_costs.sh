@@ -24,8 +24,9 @@ costs() {
     printf '%s\n' "$out" | tail -n 5 >&2
     exit 1
   fi
-  get="$(sed -n 's/^Need to get \([0-9.,]* [kMG]\?B\).*/\1/p' <<<"$out")"
-  after="$(sed -n 's/^After this operation, \([0-9.,]* [kMG]\?B\) of additional.*/\1/p' <<<"$out")"
+  # "171 MB", or "12 MB/171 MB" where some are in apt's cache already.
+  get="$(sed -n 's/^Need to get \(.*\) of archives\..*/\1/p' <<<"$out")"
+  after="$(sed -n 's/^After this operation, \(.*\) of additional disk space.*/\1/p' <<<"$out")"
   printf '%-44s %4s packages, %9s to download, %9s installed\n' "$what" "$count" "${get:-0 B}" "${after:-0 B}"
 }
 
