@@ -18,6 +18,6 @@ reasons=$(awk '
     /: Skipped$/ { gtest = 1; next }
     gtest { if (!(name in reason)) reason[name] = $0; gtest = 0; next }
     END { for (n in reason) print "  " n ": " reason[n] }
-' "$log" | sort)
+' "$log" | LC_ALL=C sort)
 [ -z "$reasons" ] || printf 'Skipped, and why:\n%s\n' "$reasons"
 exit 0
