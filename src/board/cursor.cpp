@@ -15,7 +15,7 @@ void paint_cell(int32 colour) {
     if (cell != 0) {
         set_digit_style();
         set_digit_origin();
-        layout.colorc = board.colors[layout.j][layout.i];
+        layout.colorc = digit_colour(layout.i, layout.j);
     }
     setcolor(colour);
     setfillstyle(SOLID_FILL, colour);

@@ -95,7 +95,7 @@ void draw_digits() {
     for (layout.j = 1; layout.j <= 9; ++layout.j) {
         for (layout.i = 1; layout.i <= 9; ++layout.i) {
             put_digit_origin(w, h);
-            layout.colorc = board.colors[layout.j][layout.i];
+            layout.colorc = digit_colour(layout.i, layout.j);
             scriere_cifre(BLACK, layout.colorc);
         }
     }
@@ -114,6 +114,8 @@ int32 draw_board() {
 void set_digit_style() {
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, digit_size);
 }
+
+int32 digit_colour(int32 i, int32 j) { return board.colors[j][i] == given_cell ? YELLOW : WHITE; }
 
 void set_digit_origin() {
     put_digit_origin(textwidth("2"), textheight("2"));

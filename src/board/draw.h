@@ -22,6 +22,9 @@ int32 draw_board();
 void board_text(int32 x, int32 y, const char* text);
 
 void set_digit_style();
+// The colour of the digit of cell (i, j): yellow where board.colors says it
+// was given, white for the player's.
+int32 digit_colour(int32 i, int32 j);
 // layout.x, layout.y = the digit origin of cell (layout.i, layout.j),
 // measured in the text style currently set.
 void set_digit_origin();

@@ -49,7 +49,8 @@ std::uint32_t color_rgb(int color) {
 void Canvas::attach(PixelBuffer screen, Scale scale, Size area) {
     buffer_ = screen;
     scale_ = scale;
-    area_ = area.width > 0 && area.height > 0 ? area : logical_size({screen.width, screen.height}, scale);
+    area_ = area.width > 0 && area.height > 0 ? area
+                                              : Size{scale.to_logical(screen.width), scale.to_logical(screen.height)};
     if (!attached()) area_ = {};
     dirty_.clear();
 }

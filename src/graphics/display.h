@@ -57,11 +57,20 @@ private:
     }
 };
 
-// The factor for a screen of width x height: on screens of 768 rows or more,
-// floor(4 H / 1080) / 4 and at least 1 (1.25 at 1440 rows, 1.5 at 1800, 2 at
-// 2160); below 768 rows H / 768, so the logical area stays 768 rows high.
+// Whether a logical area has a shape the game's screens are whole on: from
+// 0.86 to 4.32 times as wide as high, and at least 850 pixels wide.
+bool whole_shape(Size area);
+// The screen pixels the game lays out on: the whole screen where the area
+// it gives (below) has such a shape; on the others (upright screens, very
+// wide strips) the largest box whose area has one, centred, the rest black.
+Rect layout_box(Size screen);
+// The factor for a screen of width x height, taken from the rows H of its
+// layout box: for 768 rows or more, floor(4 H / 1080) / 4 and at least 1
+// (1.25 at 1440 rows, 1.5 at 1800, 2 at 2160); below 768 rows H / 768, so
+// the logical area stays 768 rows high.
 Scale scale_for_screen(int width, int height);
-// The logical area of a screen of `screen` pixels at `scale`: floor(size / s).
+// The logical area of a screen of `screen` pixels at `scale`: its layout
+// box's size / s, floored.
 Size logical_size(Size screen, Scale scale);
 
 // Pixels the layer draws into: 0x00RRGGBB, row by row, `pitch` pixels a row.
@@ -81,8 +90,10 @@ struct Placement {
 };
 // The placement of a logical `area`, laid out at `laid_out` for the screen
 // it opened on, on a screen of `screen` pixels: where that scale still gives
-// the same area, the start-up's own (top-left, as opened); elsewhere the
-// largest factor min(W / width, H / height) that shows all of it, centred.
+// the same area, the start-up's own (at the layout box's corner, top-left on
+// the screens the layout was made for); a window of just the area's pixels,
+// all of it; elsewhere the largest factor min(W / width, H / height) that
+// shows all of it, centred.
 Placement fit_area(Size area, Scale laid_out, Size screen);
 // The part of `screen` a placement covers, as pixels of its own.
 PixelBuffer view_of(const PixelBuffer& screen, const Placement& placement);

@@ -4,11 +4,11 @@
 
 #include <fcntl.h>
 
+#include "files/path_walk.h"
+#include "files/regular_file.h"
 #include "puzzles/library.h"
 #include "puzzles/library_files.h"
 #include "puzzles/number_reader.h"
-#include "puzzles/path_walk.h"
-#include "puzzles/regular_file.h"
 
 namespace library_files {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "puzzles/grid_check.h"
 #include "puzzles/library_files.h"
-#include "puzzles/regular_file.h"
 #include "puzzles/solver.h"
 
 namespace library_files {

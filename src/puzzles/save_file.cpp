@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "console/console_message.h"
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
 #include "puzzles/save_format.h"
 #include "puzzles/save_place.h"
 #include "puzzles/save_verdict.h"

@@ -18,6 +18,14 @@ bool citire_salvare();
 // Brings the stored history (only) into memory; used at start-up.
 void read_stored_history();
 
+// The lock file a run keeps in each folder it locks (see lock_folder): one
+// copy of the game per folder, since two saving into one salvare.in would
+// lose each other's boards.
+constexpr const char* save_lock_name = ".salvare.in.lock";
+// The lead of the lock of a save file of several names, by its identity
+// (see lock_file_identity).
+constexpr const char* identity_lock_prefix = "talvenorix";
+
 // The folders a run locks, each once: the game's own and, when it is
 // another one, the folder the walk to the save file reached.
 struct SaveFolder {

@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "puzzles/file_ops.h"
+#include "files/file_ops.h"
+#include "files/target_check.h"
+#include "files/temporaries.h"
 #include "puzzles/save_file.h"
 #include "puzzles/save_format.h"
-#include "puzzles/target_check.h"
-#include "puzzles/temporaries.h"
 
 namespace {
 

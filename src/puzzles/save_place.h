@@ -3,7 +3,7 @@
 // nothing was held (the tests of the readers and the writer).
 #pragma once
 
-#include "puzzles/path_walk.h"
+#include "files/path_walk.h"
 
 namespace save_place {
 

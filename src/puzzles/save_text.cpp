@@ -141,8 +141,7 @@ std::optional<std::string> board_problem(const StoredBoard& b) {
                        std::to_string(r) + ", coloana " + std::to_string(c) + " difera de M (" +
                        std::to_string(b.M[r][c]) + ") sau de V (" + std::to_string(b.V[r][c]) + ")";
             }
-            // Given digits are drawn yellow (14), the player's white (15).
-            const int32 colour = b.copie[r][c] != 0 ? 14 : 15;
+            const int32 colour = b.copie[r][c] != 0 ? given_cell : player_cell;
             if (b.colors[r][c] != colour) {
                 return at("colors", r, c, b.colors[r][c]) + ", nu " + std::to_string(colour);
             }

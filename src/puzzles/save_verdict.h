@@ -3,7 +3,7 @@
 // file has become the game's own.
 #pragma once
 
-#include "puzzles/target_check.h"
+#include "files/target_check.h"
 
 // Whether the file `target` (checked) is one the reader refuses (edited,
 // damaged), to be kept under another name before the game's own content

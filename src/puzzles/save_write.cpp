@@ -3,15 +3,17 @@
 #include "puzzles/save_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
 #include "console/console_message.h"
-#include "puzzles/keep_copy.h"
-#include "puzzles/regular_file.h"
-#include "puzzles/replace.h"
+#include "files/keep_copy.h"
+#include "files/regular_file.h"
+#include "files/replace.h"
 #include "puzzles/save_format.h"
 #include "puzzles/save_place.h"
 #include "puzzles/save_verdict.h"
@@ -84,14 +86,19 @@ bool write_save(bool with_board) {
     return true;
 }
 
-// Said in as little memory as a line takes, or in none where even that fails.
+// Said in as little memory as a line takes, or in none where even that fails:
+// the line is put together in a buffer of its own, with the lead and the line
+// end that console::message would add, for the direct write.
 void say_out_of_memory() {
-    static constexpr char line[] = "jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)";
+    static constexpr char lead[] = "Talvenorix: ";
+    static char whole[128];
+    const int size = std::snprintf(whole, sizeof whole, "%sjocul nu a putut fi salvat in %s (memoria nu ajunge)\n",
+                                   lead, save_format::file_name);
+    const std::string_view line(whole, static_cast<std::size_t>(size));
     try {
-        console::message(line);
+        console::message(line.substr(sizeof lead - 1, line.size() - sizeof lead));
     } catch (const std::bad_alloc&) {
-        static constexpr char whole[] = "Talvenorix: jocul nu a putut fi salvat in salvare.in (memoria nu ajunge)\n";
-        [[maybe_unused]] ssize_t ignored = ::write(2, whole, sizeof whole - 1);
+        [[maybe_unused]] ssize_t ignored = ::write(2, line.data(), line.size());
     }
 }
 

@@ -2,7 +2,6 @@
 // that level not dealt since its history was last cleared.
 #include "puzzles/selection.h"
 
-#include "graphics/graphics.h"
 #include "puzzles/dealer_random.h"
 
 namespace {
@@ -61,7 +60,7 @@ void joc_nou(int32 level) {
             board.V[r][c] = parts.solutions[p][r][c];
             board.M[r][c] = parts.puzzles[p][r][c];
             board.copie[r][c] = board.M[r][c];
-            board.colors[r][c] = board.M[r][c] > 0 ? YELLOW : WHITE;
+            board.colors[r][c] = board.M[r][c] > 0 ? given_cell : player_cell;
         }
     }
     board.dealt_or_read = true;

@@ -8,10 +8,10 @@
 #include "graphics/display.h"
 #include "graphics/graphics.h"
 #include "graphics/quit_signals.h"
+#include "files/folder_lock.h"
+#include "files/path_walk.h"
 #include "puzzles/dealer_random.h"
-#include "puzzles/folder_lock.h"
 #include "puzzles/library.h"
-#include "puzzles/path_walk.h"
 #include "puzzles/save_file.h"
 #include "screens/screens.h"
 #include "screens/window_size.h"
@@ -49,7 +49,7 @@ bool lock_game_folders() {
     const SavePlace& place = hold_save_place();
     for (const SaveFolder& folder : place.folders) {
         const bool game_folder = folder.shown.empty();
-        const FolderLock lock = lock_folder(folder.fd);
+        const FolderLock lock = lock_folder(folder.fd, save_lock_name);
         if (lock.state == FolderLock::busy) {
             console::message(game_folder ? "jocul ruleaza deja in acest folder"
                                          : "jocul ruleaza deja cu fisierul salvat din folderul " + folder.shown);
@@ -57,13 +57,13 @@ bool lock_game_folders() {
         }
         if (lock.state != FolderLock::held) {
             say_unchecked(lock, game_folder ? "in acest folder" : "in folderul " + folder.shown,
-                          path_walk::joined(folder.shown, lock_file_name));
+                          path_walk::joined(folder.shown, save_lock_name));
             continue;
         }
         remove_interrupted_saves(folder);
     }
     if (!place.several_names) return true;
-    const FolderLock lock = lock_file_identity(place.file);
+    const FolderLock lock = lock_file_identity(place.file, identity_lock_prefix);
     if (lock.state == FolderLock::busy) {
         console::message("jocul ruleaza deja cu fisierul salvat " + place.path + ", printr-un alt nume al sau");
         return false;

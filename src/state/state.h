@@ -8,12 +8,18 @@
 
 using int32 = std::int32_t;
 
+// What board.colors holds for a cell, as the save file stores it: a digit
+// given with the puzzle, or the player's cell. The numbers are those of the
+// colours the board draws them in (yellow, white), which the file keeps.
+inline constexpr int32 given_cell = 14;
+inline constexpr int32 player_cell = 15;
+
 // The board of the game in play.
 struct Board {
     int32 M[11][11];      // 0 empty, 1-9 a digit; board_frame in rows/columns 0 and 10
     int32 copie[11][11];  // the puzzle as dealt: given digit, or 0 where the player fills
     int32 V[11][11];      // the solution
-    int32 colors[10][10]; // digit colour: YELLOW for a given cell, WHITE otherwise
+    int32 colors[10][10]; // given_cell or player_cell: where the cell's digit comes from
     int32 nr;             // cells whose content differs from V; 0 = solved
     int32 t;              // level: 1 easy, 2 medium, 3 hard
     int32 timp;           // seconds of play, summed over every stay on the board

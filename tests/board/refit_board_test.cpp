@@ -11,6 +11,7 @@
 #include "graphics/graphics.h"
 #include "graphics/headless/headless.h"
 #include "picture.h"
+#include "screens/window_size.h"
 
 namespace {
 
@@ -21,14 +22,10 @@ using headless::Session;
 // digit, a move and another digit, then the screen resized to each of the
 // other sizes in turn, then more moves and a digit, as it shows at the end.
 Picture played(const std::vector<gfx::Size>& sizes) {
-    const gfx::Size first = sizes.front();
-    const gfx::Scale scale = gfx::scale_for_screen(first.width, first.height);
-    const gfx::Size area = gfx::logical_size(first, scale);
     reset_game_state();
-    layout.maxx = area.width;
-    layout.maxy = area.height;
+    Session s(sizes.front(), {.font = headless::Font::real});
+    take_window_size();
     fixture::set_up(fixture::solution, fixture::puzzle);
-    Session s(area.width, area.height, {.font = headless::Font::real, .scale = scale});
     s.key('9').arrow(75).key('3').arrow(72);
     for (std::size_t k = 1; k < sizes.size(); ++k) s.resize(sizes[k].width, sizes[k].height);
     s.arrow(77).arrow(77).key('4').arrow(80);
@@ -47,7 +44,9 @@ TEST(RefittedBoard, AsABoardStartedAtTheNewSizeAndPlayedOn) {
         {"shrunk to 1280x800", {{1920, 1080}, {1280, 800}}},
         {"grown to 3840x2160, at 2", {{1920, 1080}, {3840, 2160}}},
         {"turned upright", {{1920, 1080}, {1080, 1920}}},
+        {"turned upright and back", {{1920, 1080}, {1080, 1920}, {1920, 1080}}},
         {"very wide", {{1920, 1080}, {3840, 1080}}},
+        {"onto a strip", {{1920, 1080}, {3840, 720}}},
         {"shrunk below 768 rows", {{1920, 1080}, {1024, 600}}},
         {"shrunk and back", {{1920, 1080}, {1024, 768}, {1920, 1080}}},
     };

@@ -43,6 +43,38 @@ TEST(ScaleForScreen, FactorAndLogicalAreaOfTodaysScreens) {
     }
 }
 
+// Upright screens and strips are laid out in a box of their own, centred,
+// and the factor is taken from the box; the other shapes are left whole.
+TEST(ScaleForScreen, ShapesTheLayoutWasNotMadeForGetABox) {
+    struct Case { int w, h; gfx::Rect box; Scale scale; int logical_w, logical_h; };
+    const Case cases[] = {
+        {1080, 1920, {0, 332, 1080, 1255}, {1, 1}, 1080, 1255},
+        {1200, 1920, {0, 262, 1200, 1396}, {5, 4}, 960, 1116},  // the larger box, at 5/4
+        {800, 1280, {0, 279, 800, 722}, {361, 384}, 850, 768},  // 850 across at least
+        {3840, 720, {365, 0, 3110, 720}, {15, 16}, 3317, 768},
+        {1024, 1024, {0, 0, 1024, 1024}, {1, 1}, 1024, 1024},
+        {5120, 1440, {0, 0, 5120, 1440}, {5, 4}, 4096, 1152},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const gfx::Rect box = gfx::layout_box({c.w, c.h});
+        EXPECT_EQ(box.x, c.box.x);
+        EXPECT_EQ(box.y, c.box.y);
+        EXPECT_EQ(box.w, c.box.w);
+        EXPECT_EQ(box.h, c.box.h);
+        const Scale s = gfx::scale_for_screen(c.w, c.h);
+        EXPECT_EQ(s, c.scale);
+        const gfx::Size area = gfx::logical_size({c.w, c.h}, s);
+        EXPECT_EQ(area, (gfx::Size{c.logical_w, c.logical_h}));
+        EXPECT_TRUE(gfx::whole_shape(area));
+        // The window's picture goes at the box's corner.
+        const gfx::Placement at = gfx::fit_area(area, s, {c.w, c.h});
+        EXPECT_EQ(at.x, c.box.x);
+        EXPECT_EQ(at.y, c.box.y);
+        EXPECT_EQ(at.scale, s);
+    }
+}
+
 // The pointer names the logical pixel drawn under it, at every factor.
 TEST(ScaleForScreen, PointerMapsBackToThePixelDrawnThere) {
     for (const Scale s : {Scale{5, 4}, Scale{3, 2}, Scale{2, 1}, Scale{3, 4}, Scale{25, 32}}) {

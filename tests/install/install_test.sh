@@ -107,7 +107,8 @@ while IFS='|' read -r args code out; do
     check "talvenorix $args does not start the game" absent "$log"
     check "talvenorix $args makes no data folder" absent "$home"
 done <<TABLE
---help|0|usage: talvenorix \[--from-menu | --help | --version\]$
+--help|0|usage: talvenorix \[--from-menu | -h | --help | --version\]$
+-h|0|usage: talvenorix \[--from-menu | -h | --help | --version\]$
 --version|0|talvenorix $version$
 --bogus|2|err:usage: talvenorix
 one "two words"|2|err:usage: talvenorix
@@ -152,7 +153,7 @@ printf 'not a folder\n' >"$tmp/a file"
 if run_launcher "$tmp/a file/home" - "$moved/$bindir/talvenorix"; then
     check "the launcher fails when the data folder cannot be made" false
 fi
-check "an unusable data folder is reported" grep -q "^talvenorix: folderul .* nu poate fi creat$" "$tmp/launcher.err"
+check "an unusable data folder is reported" grep -q "^Talvenorix: folderul .* nu poate fi creat: .*/a file nu este un folder$" "$tmp/launcher.err"
 check "the game does not start without its data folder" absent "$log"
 
 # A library file that breaks off while it is copied (reading /proc/self/mem
@@ -165,7 +166,7 @@ if run_launcher "$home" - "$moved/$bindir/talvenorix"; then
 fi
 rm -- "$moved_share/greu.in"
 mv -- "$tmp/greu.in" "$moved_share/greu.in"
-check "an unreadable library file is reported" grep -q "^talvenorix: .*/greu.in nu poate fi copiat in " "$tmp/launcher.err"
+check "an unreadable library file is reported" grep -q "^Talvenorix: .*/greu.in nu poate fi copiat in " "$tmp/launcher.err"
 check "the game does not start without its library" absent "$log"
 check "a broken copy leaves no file behind" \
     test "$(file_list "$home/.local/share/talvenorix")" = "mediu.in usor.in "

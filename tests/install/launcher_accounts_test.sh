@@ -1,5 +1,5 @@
 #!/bin/sh
-# The launcher among other accounts: which data folders it takes (the player's own, reached through links of the player's own or root's), and that links another account plants at the names of its copies never make it write through them. Two throw-away accounts, a player and another one, so it runs as root.
+# The launcher among other accounts: which data folders it takes (the player's own, reached through links of the player's own or root's), where it makes the missing ones (in a folder of the player's own or root's, never in another account's, root's runs included, not even while that account swaps a folder with a link), and that links another account plants at the names of its copies never make it write through them. Two throw-away accounts, a player and another one, so it runs as root.
 # Usage: launcher_accounts_test.sh CMAKE BUILD_DIR BINDIR LIBEXECDIR DATADIR
 set -eu
 
@@ -14,10 +14,11 @@ player=tvxl-player-$$
 other=tvxl-other-$$
 made=
 runner=
+swapper=
 cleanup() {
-    if [ -n "$runner" ] && kill -0 "$runner" 2>/dev/null; then
-        kill "$runner" 2>/dev/null || true
-    fi
+    for pid in $runner $swapper; do
+        if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    done
     for account in $made; do userdel "$account" 2>/dev/null || true; done
     rm -rf -- "$tmp"
 }
@@ -78,6 +79,15 @@ mkdir -- "$tmp/sync"
 chown "$player":nogroup "$tmp/sync" && chmod 2775 "$tmp/sync"
 as "$player" ln -s -- "$tmp/sync" "$home/sync-xdg/talvenorix"
 
+# root-makes-in-player, root-makes-parents-in-player: the player's own
+# folders, root's XDG_DATA_HOME in them, the data folder (and its parents)
+# not made yet.
+as "$player" mkdir -p -- "$home/fresh/share"
+# player-in-others-folder: a folder of the other account's that the group
+# writes; player-in-roots-folder: one of root's (the system's) that all do.
+mkdir -- "$tmp/team"
+chown "$other":nogroup "$tmp/team" && chmod 2775 "$tmp/team"
+mkdir -m 1777 -- "$tmp/pub4"
 # others-link: the data folder is the other account's link, in a folder
 # everyone writes, to a folder of the player's own.
 mkdir -m 1777 -- "$tmp/pub2"
@@ -135,8 +145,8 @@ while IFS='|' read -r name who xdg planter target expect; do
             check "$name: the launcher refuses (exit 1, was $status)" test "$status" -eq 1
             check "$name: the game does not start" absent "$log"
             check "$name: one line says why: $words" test "$(wc -l <"$tmp/$name.err")" -eq 1
-            check "$name: the line is talvenorix's, plain ASCII, and says $words" \
-                sh -c 'LC_ALL=C grep -q "^talvenorix: [ -~]*$2" "$1"' sh "$tmp/$name.err" "$words"
+            check "$name: the line is the game's (Talvenorix:), plain ASCII, and says $words" \
+                sh -c 'LC_ALL=C grep -q "^Talvenorix: [ -~]*$2" "$1"' sh "$tmp/$name.err" "$words"
             ;;
         plays\ *)
             folder=${expect#plays }
@@ -157,15 +167,63 @@ while IFS='|' read -r name who xdg planter target expect; do
 done <<TABLE
 root-into-player|root|$home/.local/share|$player|$tmp/root-secret|refused folderul $home/.local/share/talvenorix apartine utilizatorului $player
 root-through-link|root|$tmp/pub/share|-|-|refused trece prin $tmp/pub/share, legatura unui alt utilizator
+root-makes-in-player|root|$home/fresh/share|-|-|refused nu este creat in $home/fresh/share, folderul utilizatorului $player
+root-makes-parents-in-player|root|$home/not-yet/share|-|-|refused nu este creat in $home, folderul utilizatorului $player
+player-in-others-folder|player|$tmp/team|-|-|refused nu este creat in $tmp/team, folderul utilizatorului $other
+player-in-roots-folder|player|$tmp/pub4/new|-|-|plays $tmp/pub4/new/talvenorix
 others-folder|player|$tmp/other-share|-|-|refused apartine utilizatorului $other
 others-link|player|$tmp/pub2|-|-|refused folderul $tmp/pub2/talvenorix este legatura unui alt utilizator
 roots-link|player|$tmp/pub3|-|-|plays $home/root-linked
 planted-links|player|$home/xdg|$other|$home/victim.txt|plays $home/xdg/talvenorix
 own-link-to-shared|player|$home/sync-xdg|$other|$home/victim.txt|plays $tmp/sync
 TABLE
-check "root writes nothing into the player's folder" test "$(find "$home/.local/share/talvenorix" -user root)" = ""
+check "root writes nothing into the player's home" test "$(find "$home" -user root)" = ""
+check "the player makes nothing in the other account's folder" test "$(file_list "$tmp/team")" = ""
 check "nothing lands in a folder root was led to by another account's link" test "$(file_list "$tmp/root-data")" = ""
 check "nothing lands in the other account's folder" test "$(file_list "$tmp/other-share/talvenorix")" = ""
 check "nothing lands where the other account's link points" test "$(file_list "$home/linked")" = ""
+
+# --- The swap race ---------------------------------------------------------------------------
+# The other account swaps its folder d with its link dl to a folder of root's
+# (renameat2 RENAME_EXCHANGE, as fast as it can) while root runs the launcher
+# with XDG_DATA_HOME=att/d, a bounded number of times: root must never make a
+# folder where the link points, nor in the other account's folders.
+att=$tmp/att victim=$tmp/victim
+mkdir -- "$victim" "$att"
+chown "$other" "$att"
+as "$other" mkdir -- "$att/d"
+as "$other" ln -s -- "$victim" "$att/dl"
+runuser -u "$other" -- python3 -c '
+import ctypes, os, sys
+libc = ctypes.CDLL(None, use_errno=True)
+a, b, stop = (os.fsencode(arg) for arg in sys.argv[1:])
+swaps = 0
+while swaps % 1000 or not os.path.exists(stop):
+    if libc.renameat2(-100, a, -100, b, 2) != 0:  # AT_FDCWD, RENAME_EXCHANGE
+        sys.exit("renameat2: " + os.strerror(ctypes.get_errno()))
+    swaps += 1
+' "$att/d" "$att/dl" "$tmp/logs/stop" 2>"$tmp/swapper.err" &
+swapper=$!
+runs=0 others=
+while [ "$runs" -lt 200 ] && absent "$victim/talvenorix"; do
+    runs=$((runs + 1))
+    status=0
+    env -i HOME="$home" PATH="$PATH" XDG_DATA_HOME="$att/d" TALVENORIX_TEST_LOG="$tmp/logs/race" "$launcher" \
+        </dev/null >/dev/null 2>"$tmp/race.err" || status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l <"$tmp/race.err")" -eq 1 ] || others="$others $runs:$status"
+    cat -- "$tmp/race.err" >>"$tmp/race.all"
+done
+# What the runs met: the folder, the link, or one swapped for the other.
+echo "the swap race, $runs runs:"
+sed "s|$tmp|TMP|g; s|$other|OTHER|g" "$tmp/race.all" | sort | uniq -c
+check "the swap race: the other account swapped throughout" kill -0 "$swapper"
+touch -- "$tmp/logs/stop"
+wait "$swapper" 2>/dev/null || true
+swapper=
+[ ! -s "$tmp/swapper.err" ] || sed 's/^/  swapper: /' "$tmp/swapper.err"
+check "the swap race: root made no folder where the link points ($runs runs)" absent "$victim/talvenorix"
+check "the swap race: root made nothing in the other account's folders" test "$(find "$att" -user root)" = ""
+check "the swap race: each run refused with one line (not so: run:status$others)" test -z "$others"
+check "the swap race: the game never started" absent "$tmp/logs/race"
 
 finish "launcher accounts test"

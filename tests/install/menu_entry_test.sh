@@ -209,10 +209,14 @@ while IFS='|' read -r tools run; do
     closed "$terminal" || die "without a terminal the launcher did not end ($tools)"
     check "without a terminal the launcher fails ($tools)" test "$status" -eq 1
     check "without a terminal the launcher says so on stderr ($tools)" \
-        grep -q "^talvenorix: nu exista niciun terminal" "$tmp/none.out"
+        grep -q "^Talvenorix: nu exista niciun terminal" "$tmp/none.out"
     check "without a terminal, $run run in turn ($tools)" \
         test "$(grep -x -e notify-send -e xmessage -e zenity "$tmp/shown" | tr '\n' ' ')" = "$run "
-    check "without a terminal, the message is shown ($tools)" grep -q "nu exista niciun terminal" "$tmp/shown"
+    # In the game's form: "Talvenorix: " and the message, or a notification
+    # titled Talvenorix.
+    check "without a terminal, the message is shown as the game's ($tools)" sh -c '
+        ! grep -q "talvenorix:" "$1" && tr "\n" " " <"$1" | grep -q "Talvenorix:\{0,1\} nu exista niciun terminal"' \
+        sh "$tmp/shown"
 done <<TABLE
 notify-send=0 xmessage=0 zenity=0|notify-send
 notify-send=1 xmessage=0 zenity=0|notify-send xmessage

@@ -30,7 +30,8 @@ fi
 # dpkg-deb -c: mode, owner, size, date, time, path
 dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$tmp/owners"
 check "every file belongs to root" test ! -s "$tmp/owners"
-for exe in usr/games/talvenorix usr/games/talvenorix-puzzles usr/libexec/talvenorix/talvenorix; do
+for exe in usr/games/talvenorix usr/games/talvenorix-puzzles usr/libexec/talvenorix/talvenorix \
+    usr/libexec/talvenorix/data-folder; do
     check "$exe is executable" test -x "$tree/$exe"
 done
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzles/file_ops.h"
+#include "files/file_ops.h"
 #include "puzzles/save_file.h"
 #include "puzzles_fixture.h"
 #include "save_board_fixture.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/path_walk.h"
-#include "puzzles/regular_file.h"
+#include "files/file_ops.h"
+#include "files/path_walk.h"
+#include "files/regular_file.h"
 #include "shared_folders_fixture.h"
 
 namespace shell_test {

@@ -11,7 +11,8 @@ Layout layout_for(gfx::Size pixels) {
 }
 
 gfx::Placement as_laid_out(gfx::Size pixels) {
-    return {gfx::scale_for_screen(pixels.width, pixels.height), 0, 0, pixels};
+    const Layout area = layout_for(pixels);
+    return gfx::fit_area({area.maxx, area.maxy}, gfx::scale_for_screen(pixels.width, pixels.height), pixels);
 }
 
 Box placed(const Box& b, const gfx::Placement& p) {

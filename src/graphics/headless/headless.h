@@ -53,6 +53,11 @@ public:
     // (the screen size the game sees) at options.scale and the virtual
     // clock; the destructor puts the previous display, clock and font back.
     Session(int width, int height, Options options = {});
+    // A full-screen window on a monitor of `screen` pixels, as the game
+    // opens it there: the logical area and scale a start on that monitor
+    // has (gfx::logical_size, gfx::scale_for_screen; options.scale is not
+    // used), placed on the screen as the window back ends place it.
+    explicit Session(gfx::Size screen, Options options = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -64,6 +69,9 @@ public:
     Session& move(int x, int y);           // pointer moves to (x, y)
     Session& press();                      // left press at the pointer
     Session& click(int x, int y);          // move(x, y) then press()
+    // The pointer moves to screen pixel (x, y): the game is told the
+    // logical pixel drawn there, as the window back ends tell it.
+    Session& move_on_screen(int x, int y);
     Session& seconds(int s);               // calendar clock advances s seconds
     Session& check(std::function<void()> fn);  // runs when the game next waits
     // A quit signal (SIGTERM, ...) comes while the game waits, as a real one
@@ -78,6 +86,8 @@ public:
     int width() const;
     int height() const;
     gfx::Scale scale() const;
+    // Where the window's logical area lies on the screen's pixels.
+    gfx::Placement placement() const;
     std::uint32_t pixel(int x, int y) const;  // 0x00RRGGBB
     // True when every pixel of the closed rectangle [x1..x2] x [y1..y2] is `rgb`.
     bool all(int x1, int y1, int x2, int y2, std::uint32_t rgb) const;
@@ -91,6 +101,8 @@ public:
     bool script_done() const;                // every step has run
 
 private:
+    void start(const Options& options);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -17,6 +17,7 @@ struct Step {
     Kind kind;
     std::vector<std::int8_t> codes;  // keys: pushed together as one event
     int x = 0, y = 0;                // move; resize: the new width and height
+    bool on_screen = false;          // move: (x, y) in screen pixels
     int seconds = 0;                 // seconds
     int signal = 0;                  // signal: as if it had come from outside
     std::function<void()> check;     // check
@@ -26,6 +27,10 @@ class HeadlessDisplay final : public gfx::Display {
 public:
     // A screen whose logical area is width x height, drawn at `scale`.
     HeadlessDisplay(int width, int height, gfx::Scale scale = {});
+    // A monitor of `screen` pixels: a full-screen window has the logical
+    // area and scale a start on it has, placed as the window back ends
+    // place it.
+    explicit HeadlessDisplay(gfx::Size screen);
 
     gfx::Size screen_size() override { return screen_; }
     gfx::Scale scale() override { return scale_; }
@@ -46,12 +51,18 @@ public:
     int width() const { return width_; }  // of the screen pixels
     int height() const { return height_; }
     const std::uint32_t* pixels() const { return pixels_.data(); }
+    const gfx::Placement& placement() const { return placement_; }
     // The screen becomes width x height pixels under the open window, as a
     // monitor that changes size: the window takes the logical area and
     // scale a start on it would have, cleared, and the game is told.
     void resize_screen(int width, int height);
 
 private:
+    // The pixels become a monitor's of width x height, the window full
+    // screen on them: returns the pixels of its logical area.
+    gfx::PixelBuffer cover_screen(int width, int height);
+
+    gfx::Size monitor_;  // of the monitor, where the screen is one
     gfx::Size screen_;
     gfx::Scale scale_;
     int width_, height_;

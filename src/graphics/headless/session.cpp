@@ -15,6 +15,7 @@ namespace headless {
 
 struct Session::Impl {
     Impl(int width, int height, gfx::Scale scale) : display(width, height, scale) {}
+    explicit Impl(gfx::Size screen) : display(screen) {}
     HeadlessDisplay display;
     gfx::Display* previous_display = nullptr;
     gfx::TextRenderer* previous_text = nullptr;
@@ -28,14 +29,21 @@ struct Session::Impl {
 
 Session::Session(int width, int height, Options options)
     : impl_(std::make_unique<Impl>(width, height, options.scale)) {
+    start(options);
+}
+
+Session::Session(gfx::Size screen, Options options) : impl_(std::make_unique<Impl>(screen)) { start(options); }
+
+void Session::start(const Options& options) {
     HeadlessDisplay& d = impl_->display;
     d.start_seconds = options.start_seconds;
     impl_->previous_display = gfx::use_display(&d);
     impl_->previous_clock = game_clock::set_clock([&d] { return d.now(); });
     impl_->previous_text =
         gfx::use_text(options.font == Font::fixed ? &fixed_text() : &gfx::embedded_text());
+    const gfx::Size area = d.screen_size();
     if (options.open_window) {
-        initwindow(width, height, "Talvenorix", -window_frame_width, -window_frame_height, false, true);
+        initwindow(area.width, area.height, "Talvenorix", -window_frame_width, -window_frame_height, false, true);
     }
 }
 
@@ -76,6 +84,12 @@ Session& Session::press() { return impl_->add(*this, Step(Step::Kind::press)); }
 
 Session& Session::click(int x, int y) { return move(x, y).press(); }
 
+Session& Session::move_on_screen(int x, int y) {
+    move(x, y);
+    impl_->display.script.back().on_screen = true;
+    return *this;
+}
+
 Session& Session::seconds(int s) {
     Step step(Step::Kind::seconds);
     step.seconds = s;
@@ -104,6 +118,7 @@ Session& Session::resize(int width, int height) {
 int Session::width() const { return impl_->display.width(); }
 int Session::height() const { return impl_->display.height(); }
 gfx::Scale Session::scale() const { return impl_->display.scale(); }
+gfx::Placement Session::placement() const { return impl_->display.placement(); }
 
 std::uint32_t Session::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height())

@@ -6,15 +6,14 @@
 namespace gfx::wl {
 namespace {
 
-void geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
-              const char*, std::int32_t) {}
+void geometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+              const char*, const char*, std::int32_t transform) {
+    // The odd transforms turn the output a quarter round, flipped or not.
+    static_cast<Output*>(data)->turned = (transform & 1) != 0;
+}
 
 void mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
-    auto* out = static_cast<Output*>(data);
-    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
-    const Size pixels{width, height};
-    if (out->pixels != pixels) out->changed = true;
-    out->pixels = pixels;
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) static_cast<Output*>(data)->mode = {width, height};
 }
 
 void scale(void* data, wl_output*, std::int32_t factor) {
@@ -28,6 +27,9 @@ void description(void*, wl_output*, const char*) {}
 
 void done(void* data, wl_output*) {
     auto* out = static_cast<Output*>(data);
+    const Size pixels = out->turned ? Size{out->mode.height, out->mode.width} : out->mode;
+    if (out->pixels != pixels) out->changed = true;
+    out->pixels = pixels;
     const bool first_time = !out->done;
     out->done = true;
     if (!out->changed && !first_time) return;
@@ -74,6 +76,20 @@ const Output* Outputs::first() const {
     for (const auto& out : outputs_)
         if (out->done) return out.get();
     return nullptr;
+}
+
+bool Outputs::has_scale(int scale) const {
+    return std::any_of(outputs_.begin(), outputs_.end(),
+                       [&](const auto& out) { return out->done && out->scale == scale; });
+}
+
+Size Outputs::most_pixels() const {
+    Size most;
+    for (const auto& out : outputs_) {
+        if (!out->done) continue;
+        most = {std::max(most.width, out->pixels.width), std::max(most.height, out->pixels.height)};
+    }
+    return most;
 }
 
 }  // namespace gfx::wl

@@ -1,5 +1,5 @@
-// The compositor's outputs: each one's pixels (its current mode) and its
-// whole scale, as wl_output tells them, and which ones the window is on.
+// The compositor's outputs: each one's pixels (its current mode, turned as
+// the output is) and its whole scale, as wl_output tells them.
 #pragma once
 
 #include <wayland-client.h>
@@ -19,8 +19,10 @@ struct Output {
     Outputs* list = nullptr;
     wl_output* output = nullptr;
     std::uint32_t name = 0;  // the registry's name of the global
-    Size pixels;             // the current mode
+    Size pixels;             // the current mode, as wide and high as the output shows it
     int scale = 1;           // wl_output.scale
+    Size mode;               // the current mode as told, before any turn
+    bool turned = false;     // shown a quarter turn round (portrait)
     bool done = false;       // its first description is complete
     // What changed since the last done event.
     bool changed = false;
@@ -36,6 +38,10 @@ public:
     Output* find(wl_output* output);
     // The output a new window is likely to appear on: the first described.
     const Output* first() const;
+    // Whether an output has this whole scale; the most pixels one has
+    // across and down (none while no output is described).
+    bool has_scale(int scale) const;
+    Size most_pixels() const;
     // Called after an output's description changed (its done event).
     std::function<void(const Output&)> on_change;
 

@@ -29,6 +29,7 @@ void Pointer::release() {
     let_go(theme_, wl_cursor_theme_destroy);
     theme_scale_ = 0;
     inside_ = false;
+    stale_ = false;
 }
 
 void Pointer::show_arrow() {
@@ -61,18 +62,28 @@ void Pointer::show_arrow() {
 }
 
 void Pointer::rescale() {
-    if (inside_) show_arrow();
+    if (hooks_.scale && hooks_.scale() != theme_scale_) stale_ = true;
+}
+
+void Pointer::catch_up() {
+    if (!inside_ || !stale_) return;
+    stale_ = false;
+    show_arrow();
 }
 
 void Pointer::enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
     auto* p = static_cast<Pointer*>(data);
     p->serial_ = serial;
     p->inside_ = true;
-    p->show_arrow();
+    p->stale_ = true;
     p->moved_to(x, y);
 }
 
-void Pointer::leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) { static_cast<Pointer*>(data)->inside_ = false; }
+void Pointer::leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+    auto* p = static_cast<Pointer*>(data);
+    p->inside_ = false;
+    p->stale_ = false;
+}
 
 void Pointer::motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
     static_cast<Pointer*>(data)->moved_to(x, y);

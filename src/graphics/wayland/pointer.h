@@ -22,8 +22,13 @@ public:
     };
     void attach(wl_seat* seat, std::uint32_t seat_version, wl_compositor* compositor, wl_shm* shm, Hooks hooks);
     void release();
-    // The arrow again, at a new scale, while the pointer is over the window.
+    // The window may have a new scale: the arrow is made again at the
+    // next catch_up() where it has another.
     void rescale();
+    // Shows the arrow the pointer needs over the window, if it lacks it:
+    // called once a frame is shown, so that loading the theme (67 ms at
+    // 2x) never holds a frame back.
+    void catch_up();
 
 private:
     static void enter(void*, wl_pointer*, std::uint32_t serial, wl_surface*, wl_fixed_t x, wl_fixed_t y);
@@ -49,6 +54,7 @@ private:
     int theme_scale_ = 0;
     std::uint32_t serial_ = 0;
     bool inside_ = false;
+    bool stale_ = false;  // the arrow to show at the next catch_up()
     double x_ = 0, y_ = 0;
     bool moved_ = false;
 };

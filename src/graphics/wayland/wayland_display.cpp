@@ -74,7 +74,6 @@ public:
         // A plain window of the area's pixels at the laid-out scale.
         const Size units{scale_.to_screen(width) / guess_scale_, scale_.to_screen(height) / guess_scale_};
         window_.on_close = [] { end_game(Ending::closed); };
-        window_.on_change = [this] { refit(); };
         if (!window_.open(connection_, full_screen, units, title != nullptr ? title : "", guess_scale_)) lost();
         window_.make_buffer();
         place();
@@ -185,15 +184,40 @@ private:
         pointer_known_ = true;
     }
 
-    // The window should now have other pixels (a scale or mode change, a
-    // move to another output): a new buffer of them, with the logical area
-    // and scale a start there would have, and the game, told so, draws its
-    // current screen again for them.
+    // Answers the compositor's events once all that came are in: every
+    // configure acked is followed by a commit, at once where the pixels
+    // stay (a new scale over the same pixels shows the same picture: the
+    // layout comes from the pixels alone), and other pixels get a buffer
+    // of their own.
+    void settle() {
+        switch (window_.due()) {
+        case wl::Window::Due::nothing:
+            return;
+        case wl::Window::Due::commit:
+            // What is drawn goes with it, unless it is drawn under the cover.
+            if (pending_.empty() || window_.covered()) {
+                window_.show_again();
+            } else {
+                show_pending();
+            }
+            break;
+        case wl::Window::Due::new_buffer:
+            refit();
+            break;
+        }
+        pointer_.rescale();
+    }
+
+    // The window should now have other pixels (a new mode, a move to
+    // another output): a new buffer of them, with the logical area and
+    // scale a start there would have, and the game, told so, draws its
+    // current screen again for them. Meanwhile the window is black: the
+    // compositor would show the old picture in a corner of the new size
+    // for as long as the game takes to draw.
     void refit() {
-        const PixelBuffer whole = window_.buffer();
-        if (whole.pixels == nullptr) return;
+        if (shown_) window_.show_black();
         window_.make_buffer();
-        pending_.clear();  // all of the new buffer is shown below
+        pending_.clear();
         const PixelBuffer fresh = window_.buffer();
         screen_ = {fresh.width, fresh.height};
         scale_ = scale_for_screen(screen_.width, screen_.height);
@@ -201,13 +225,10 @@ private:
         place();
         new_window_pixels(view_, placement_.scale, area_);
         queue_.push_resize();
-        // Shown whole with the screen the game draws again for it, not
-        // black before that.
         if (shown_) {
             pending_.assign(1, Rect{0, 0, fresh.width, fresh.height});
             pending_since_ = Clock::now();
         }
-        pointer_.rescale();
         // The pointer, where it rests, now lies over another logical pixel.
         if (pointer_known_) pointer_at(last_sx_, last_sy_, false);
     }
@@ -217,12 +238,17 @@ private:
         // frame later at the latest.
         if (!pending_.empty() && Clock::now() - pending_since_ >= kPendingAtMost) show_pending();
         if (!connection_.dispatch(read)) lost();
+        settle();
     }
 
+    // Shows what was drawn, then the arrow if the pointer lacks it.
     void show_pending() {
-        if (pending_.empty() || !window_.is_open()) return;
-        window_.show(pending_.data(), static_cast<int>(pending_.size()));
-        pending_.clear();
+        if (!window_.is_open()) return;
+        if (!pending_.empty()) {
+            window_.show(pending_.data(), static_cast<int>(pending_.size()));
+            pending_.clear();
+        }
+        pointer_.catch_up();
     }
 
     // Sleeps until the compositor, the key repeat or a quit signal wakes it.
@@ -235,6 +261,7 @@ private:
         const int repeat = keyboard_.repeat_fd();
         bool rested = false;
         if (!connection_.wait(quit_signal_fd(), repeat, window_.has_spare() ? kSpareMs : -1, &rested)) lost();
+        settle();
         if (rested) {
             window_.drop_spare();
             return;

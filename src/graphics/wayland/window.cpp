@@ -27,8 +27,7 @@ bool Window::open(Connection& connection, bool full_screen, Size size, const std
     connection_ = &connection;
     full_screen_ = full_screen;
     asked_ = size;
-    guess_scale_ = std::max(guess_scale, 1);
-    buffer_scale_ = guess_scale_;
+    buffer_scale_ = std::max(guess_scale, 1);
     if (const Output* out = connection.outputs.first()) mode_ = out->pixels;
     surface_ = wl_compositor_create_surface(connection.compositor);
     wl_surface_add_listener(surface_, &enter_listener, this);
@@ -58,6 +57,7 @@ bool Window::open(Connection& connection, bool full_screen, Size size, const std
 
 void Window::close() {
     for (Buffer& b : buffers_) drop(b);
+    drop(black_);
     let_go(fractional_, wp_fractional_scale_v1_destroy);
     let_go(viewport_, wp_viewport_destroy);
     let_go(toplevel_, xdg_toplevel_destroy);
@@ -66,18 +66,47 @@ void Window::close() {
     configured_ = false;
     on_.clear();
     scale120_ = 0;
-    shown_scale_ = 0;
+    shown_ = {};
+    acked_ = false;
+    covered_ = false;
     current_ = 0;
     if (connection_ != nullptr && connection_->is_open()) connection_->flush();
 }
 
+Size Window::room() const {
+    if (on_.empty()) return connection_->outputs.most_pixels();
+    Size most;
+    for (wl_output* output : on_) {
+        if (const Output* out = connection_->outputs.find(output); out != nullptr && out->done) {
+            most = {std::max(most.width, out->pixels.width), std::max(most.height, out->pixels.height)};
+        }
+    }
+    return most;
+}
+
+int Window::whole_scale() const {
+    const Size most = room();
+    int scale = buffer_scale_;
+    if (most.width <= 0 || most.height <= 0) return scale;
+    while (scale > 1 && (units_.width * scale > most.width || units_.height * scale > most.height)) --scale;
+    return scale;
+}
+
 std::uint32_t Window::fraction() const {
-    if (scale120_ != 0 || fractional_ == nullptr || !full_screen_) return scale120_;
-    // Not told yet (a compositor tells once the window is on an output):
-    // the output's pixels over the window's units, so that the first
-    // picture already has the output's own pixels.
-    if (mode_.width <= 0 || units_.width <= 0) return 0;
-    return static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
+    std::uint32_t f = scale120_;
+    if (f == 0 && fractional_ != nullptr && full_screen_ && mode_.width > 0 && units_.width > 0) {
+        // Not told yet (a compositor tells once the window is on an output):
+        // the output's pixels over the window's units, so that the first
+        // picture already has the output's own pixels.
+        f = static_cast<std::uint32_t>((std::int64_t{mode_.width} * 120 + units_.width / 2) / units_.width);
+    }
+    const Size most = room();
+    if (f == 0 || most.width <= 0 || most.height <= 0 || units_.width <= 0 || units_.height <= 0) return f;
+    // The most 120ths whose rounding below gives no more than `pixels`.
+    const auto at_most = [](int pixels, int units) {
+        return static_cast<std::uint32_t>((std::int64_t{pixels} * 120 + 59) / units);
+    };
+    return std::min({f, at_most(most.width, units_.width), at_most(most.height, units_.height)});
 }
 
 bool Window::scale_read_off() const {
@@ -99,12 +128,12 @@ Scale Window::pixels_per_unit() const {
         const auto g = static_cast<int>(std::gcd(f, 120u));
         return {static_cast<int>(f) / g, 120 / g};
     }
-    return {buffer_scale_, 1};
+    return {whole_scale(), 1};
 }
 
 int Window::arrow_scale() const {
     const std::uint32_t f = fraction();
-    return f != 0 ? static_cast<int>((f + 119) / 120) : buffer_scale_;
+    return f != 0 ? static_cast<int>((f + 119) / 120) : whole_scale();
 }
 
 Size Window::pixels() const {
@@ -114,7 +143,8 @@ Size Window::pixels() const {
         return {static_cast<int>((std::int64_t{units_.width} * f + 60) / 120),
                 static_cast<int>((std::int64_t{units_.height} * f + 60) / 120)};
     }
-    return {units_.width * buffer_scale_, units_.height * buffer_scale_};
+    const int scale = whole_scale();
+    return {units_.width * scale, units_.height * scale};
 }
 
 PixelBuffer Window::buffer() const {
@@ -209,33 +239,37 @@ bool Window::drop_spare() {
     return true;
 }
 
+Window::Showing Window::showing() const {
+    // The buffer shown over the window's units, whatever its pixels.
+    if (fraction() != 0 || scale_read_off()) return {1, units_};
+    return {whole_scale(), {-1, -1}};
+}
+
+bool Window::show_as(const Showing& way) {
+    if (way == shown_) return false;
+    if (way.scale != shown_.scale) wl_surface_set_buffer_scale(surface_, way.scale);
+    if (viewport_ != nullptr && way.dest != shown_.dest) {
+        wp_viewport_set_destination(viewport_, way.dest.width, way.dest.height);
+    }
+    shown_ = way;
+    return true;
+}
+
 void Window::show(const Rect* rects, int count) {
     Buffer& b = buffers_[current_];
     if (b.buffer == nullptr) return;
     Buffer& other = buffers_[1 - current_];
-    const bool fractional = fraction() != 0 || scale_read_off();
-    const int scale = fractional ? 1 : buffer_scale_;
-    if (scale != shown_scale_) {
-        wl_surface_set_buffer_scale(surface_, scale);
-        shown_scale_ = scale;
-    }
-    if (viewport_ != nullptr) {
-        // The buffer shown over the window's units, whatever its pixels.
-        if (fractional) {
-            wp_viewport_set_destination(viewport_, units_.width, units_.height);
-        } else {
-            wp_viewport_set_destination(viewport_, -1, -1);
-        }
-    }
+    // Shown another way, the whole surface changes.
+    const bool whole = show_as(showing()) || rects == nullptr;
     wl_surface_attach(surface_, b.buffer, 0, 0);
+    if (whole) wl_surface_damage_buffer(surface_, 0, 0, b.size.width, b.size.height);
     if (rects == nullptr) {
-        wl_surface_damage_buffer(surface_, 0, 0, b.size.width, b.size.height);
         other.all_missing = true;
     } else {
         for (int i = 0; i < count; ++i) {
             const Rect r = clipped(rects[i], b.size);
             if (r.w <= 0 || r.h <= 0) continue;
-            wl_surface_damage_buffer(surface_, r.x, r.y, r.w, r.h);
+            if (!whole) wl_surface_damage_buffer(surface_, r.x, r.y, r.w, r.h);
             if (other.missing.size() >= 32) {
                 other.all_missing = true;
             } else {
@@ -245,6 +279,50 @@ void Window::show(const Rect* rects, int count) {
     }
     wl_surface_commit(surface_);
     b.held = true;
+    acked_ = false;
+    covered_ = false;
+    connection_->flush();
+}
+
+bool Window::show_black() {
+    if (viewport_ == nullptr || units_.width <= 0 || units_.height <= 0) return false;
+    // Its one pixel never changes, so it is attached again even while held.
+    if (black_.buffer == nullptr && !allocate(black_, {1, 1})) return false;
+    show_as({1, units_});
+    wl_surface_attach(surface_, black_.buffer, 0, 0);
+    wl_surface_damage_buffer(surface_, 0, 0, 1, 1);
+    wl_surface_commit(surface_);
+    acked_ = false;
+    covered_ = true;
+    return connection_->flush();
+}
+
+Window::Due Window::due() const {
+    const Buffer& b = buffers_[current_];
+    if (!configured_ || b.buffer == nullptr) return Due::nothing;
+    if (pixels() != b.size) return Due::new_buffer;
+    // Before the first picture, the first picture answers; while the cover
+    // is up, the picture being drawn brings the buffer's own scale.
+    if (shown_.scale == 0) return Due::nothing;
+    if (covered_) return acked_ ? Due::commit : Due::nothing;
+    return acked_ || showing() != shown_ ? Due::commit : Due::nothing;
+}
+
+void Window::show_again() {
+    if (buffers_[current_].buffer == nullptr || shown_.scale == 0) return;
+    if (covered_) {
+        show_black();
+        return;
+    }
+    if (showing() != shown_) {
+        // The same picture over the surface's new size.
+        show(nullptr, 0);
+        return;
+    }
+    // A commit alone, which applies the configure acked: a compositor that
+    // waits for it (sway) shows nothing new before then.
+    wl_surface_commit(surface_);
+    acked_ = false;
     connection_->flush();
 }
 
@@ -257,15 +335,20 @@ void Window::refresh_scale() {
             mode = out->pixels;
         }
     }
-    if (scale == 0) scale = guess_scale_;
-    const Size before = pixels();
+    if (scale == 0) {
+        // On no output (before the first enter, or between a leave and the
+        // next enter while the compositor rearranges its outputs): the last
+        // scale while an output still has it, else that of the output a
+        // window appears on.
+        const Output* likely = connection_->outputs.first();
+        if (!connection_->outputs.has_scale(buffer_scale_) && likely != nullptr) {
+            scale = likely->scale;
+        } else {
+            scale = buffer_scale_;
+        }
+    }
     buffer_scale_ = scale;
     mode_ = mode;
-    tell_if_changed(before);
-}
-
-void Window::tell_if_changed(Size before) {
-    if (configured_ && on_change && pixels() != before) on_change();
 }
 
 void Window::configure_toplevel(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*) {
@@ -286,11 +369,9 @@ void Window::configure_surface(void* data, xdg_surface* surface, std::uint32_t s
             }
         }
     }
-    const bool first = !win->configured_;
     win->configured_ = true;
-    if (units == win->units_) return;
+    win->acked_ = true;
     win->units_ = units;
-    if (!first && win->on_change) win->on_change();
 }
 
 void Window::close_toplevel(void* data, xdg_toplevel*) {
@@ -307,15 +388,11 @@ void Window::enter(void* data, wl_surface*, wl_output* output) {
 void Window::leave(void* data, wl_surface*, wl_output* output) {
     auto* win = static_cast<Window*>(data);
     std::erase(win->on_, output);
-    if (!win->on_.empty()) win->refresh_scale();
+    win->refresh_scale();
 }
 
 void Window::preferred_scale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
-    auto* win = static_cast<Window*>(data);
-    if (scale == win->scale120_) return;
-    const Size before = win->pixels();
-    win->scale120_ = scale;
-    win->tell_if_changed(before);
+    static_cast<Window*>(data)->scale120_ = scale;
 }
 
 void Window::released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->held = false; }

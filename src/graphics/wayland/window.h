@@ -57,9 +57,24 @@ public:
     // An output changed its scale or mode: the window on it follows.
     void outputs_changed() { refresh_scale(); }
 
-    // The close request, and a change of the pixels the window should have.
+    // What the compositor's events ask of the window, once all that came
+    // are in (so that a new scale told in parts makes one buffer, not one
+    // per part): a buffer of other pixels, or a commit of the picture as
+    // it is (a configure acked since the last commit, or a new scale or
+    // viewport over the same pixels).
+    enum class Due { nothing, commit, new_buffer };
+    Due due() const;
+    // The commit that answers Due::commit, with nothing drawn since (or
+    // the black cover again while it is up).
+    void show_again();
+    // Covers the surface black at once (one pixel through the viewport),
+    // while the picture of a new size is drawn; false without a viewport.
+    // It stays up until the next show().
+    bool show_black();
+    bool covered() const { return covered_; }
+
+    // The close request.
     std::function<void()> on_close;
-    std::function<void()> on_change;
 
 private:
     struct Buffer {
@@ -75,10 +90,26 @@ private:
     bool allocate(Buffer& buffer, Size size, bool map_in = true);
     void drop(Buffer& buffer);
     void refresh_scale();
-    // On a change of scale: on_change, where the window should now have
-    // other pixels than `before`.
-    void tell_if_changed(Size before);
-    // The fractional scale in 120ths, told or guessed; 0 for whole scales.
+    // How the buffer lies over the surface: its buffer scale, and the
+    // viewport's destination (-1 for none).
+    struct Showing {
+        int scale = 0;
+        Size dest;
+        bool operator==(const Showing&) const = default;
+    };
+    Showing showing() const;
+    // Sets the buffer scale and viewport for the next commit; true when
+    // they change.
+    bool show_as(const Showing& way);
+    // The most pixels a buffer can use: the largest output the surface is
+    // on, or any output while it is on none; 0 where none is known.
+    Size room() const;
+    // The whole scale the buffer has: the outputs', lowered where the
+    // surface's units would have more pixels than room() (a configure for
+    // a scale the outputs no longer have).
+    int whole_scale() const;
+    // The fractional scale in 120ths, told or guessed and held to room();
+    // 0 for whole scales.
     std::uint32_t fraction() const;
     // A compositor that never tells the fractional scale (GNOME's, sway)
     // tells the whole one above it and shrinks a buffer drawn at that to
@@ -105,14 +136,16 @@ private:
     Size asked_;    // the plain window's size
     Size pending_;  // the latest toplevel configure's size (0: ours to choose)
     Size units_;    // the surface's size in surface units
-    int guess_scale_ = 1;
     int buffer_scale_ = 1;
     std::uint32_t scale120_ = 0;  // the fractional scale, 0 until told
     Size mode_;                   // the pixels of the output it is likely on
     std::vector<wl_output*> on_;  // the outputs the surface is on
     Buffer buffers_[2];
     int current_ = 0;
-    int shown_scale_ = 0;  // the buffer scale last set on the surface
+    Buffer black_;        // one black pixel, made at the first show_black()
+    Showing shown_;       // as last committed; scale 0 before the first picture
+    bool acked_ = false;  // a configure acked and no commit since
+    bool covered_ = false;  // the black cover shown, no picture since
 };
 
 }  // namespace gfx::wl

@@ -46,6 +46,9 @@ void show(State& st, Surface& s, wl_resource* buffer) {
     if (!s.mapped) {
         s.mapped = true;
         st.window_mapped();
+    } else if (st.enter_at_next_commit) {
+        st.enter_at_next_commit = false;
+        st.window_on_outputs(true);
     }
 }
 
@@ -266,12 +269,23 @@ void State::send_preferred_scale() {
 // which output it is on, its preferred scale there, and gives it the keys.
 void State::window_mapped() {
     wl_client* client = wl_resource_get_client(window->resource);
-    for (wl_resource* output : outputs) {
-        if (wl_resource_get_client(output) == client) wl_surface_send_enter(window->resource, output);
-    }
+    window_on_outputs(true);
     send_preferred_scale();
     for (wl_resource* keyboard : keyboards) {
         if (wl_resource_get_client(keyboard) == client) keyboard_enter(keyboard);
+    }
+}
+
+void State::window_on_outputs(bool on) {
+    if (window == nullptr) return;
+    wl_client* client = wl_resource_get_client(window->resource);
+    for (wl_resource* output : outputs) {
+        if (wl_resource_get_client(output) != client) continue;
+        if (on) {
+            wl_surface_send_enter(window->resource, output);
+        } else {
+            wl_surface_send_leave(window->resource, output);
+        }
     }
 }
 

@@ -216,9 +216,13 @@ int StandIn::held_writes() const {
     return n;
 }
 
-void StandIn::change(const StandInScreen& screen) {
+void StandIn::change(const StandInScreen& screen, bool leaving) {
     thread_->call([&] {
         stand_in::State& st = *state_;
+        if (leaving) {
+            st.window_on_outputs(false);
+            st.enter_at_next_commit = true;
+        }
         const StandInScreen before = st.screen;
         st.screen = screen;
         if (before.width != screen.width || before.height != screen.height || before.scale != screen.scale) {

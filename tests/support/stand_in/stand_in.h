@@ -67,8 +67,10 @@ public:
 
     // A new output mode and scale, preferred scale and configure, each told
     // where it changed, as a compositor tells a move to another screen or a
-    // new scale in the settings.
-    void change(const StandInScreen& screen);
+    // new scale in the settings. With `leaving`, the window leaves the
+    // output first and enters it again after its next commit, as GNOME's
+    // mutter does while it rearranges its monitors.
+    void change(const StandInScreen& screen, bool leaving = false);
     // The pointer to (x, y) in surface units, the left button clicked, an
     // evdev key pressed and released.
     void move(double x, double y);

@@ -61,6 +61,7 @@ struct State {
     std::vector<Surface*> surfaces;
     Surface* window = nullptr;  // the toplevel's surface
     bool pointer_inside = false;
+    bool enter_at_next_commit = false;  // the window left the output for a change
     std::vector<std::unique_ptr<BufferRecord>> buffers;
     std::vector<std::unique_ptr<Watch>> watches;
 
@@ -76,6 +77,8 @@ struct State {
 
     // The window's first buffer, or a change: what a compositor tells it.
     void window_mapped();
+    // The window onto or off the outputs its client has bound.
+    void window_on_outputs(bool on);
     void send_configure();
     void send_preferred_scale();
     void send_output(wl_resource* output);

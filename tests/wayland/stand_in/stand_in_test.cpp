@@ -6,10 +6,11 @@
 // and the title and the rules are an X screen's of those pixels; a new
 // scale lays it out again; with a prompt release the game keeps one
 // buffer, with a held one never more than two, and never draws into one
-// the compositor holds.
+// the compositor holds; a picture drawn before a pause is shown in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -56,9 +57,15 @@ StandInScreen at_scale(gfx::Size pixels, std::uint32_t scale120) {
             static_cast<int>(pixels.height * 120 / static_cast<int>(scale120))};
 }
 
-// What each commit should be on `screen`: the output's pixels at buffer
-// scale 1, shown over the window's surface units.
-StandInCommit exact_pixels(const StandInScreen& s) { return {s.width, s.height, 1, s.units_w, s.units_h}; }
+// What each commit should be on `screen`: the output's pixels, at its whole
+// scale where the window's units times that are those pixels, else at
+// buffer scale 1 shown over the units.
+StandInCommit exact_pixels(const StandInScreen& s) {
+    if (s.scale120 == 0 && s.units_w * s.scale == s.width && s.units_h * s.scale == s.height) {
+        return {s.width, s.height, s.scale, -1, -1};
+    }
+    return {s.width, s.height, 1, s.units_w, s.units_h};
+}
 
 // The game on the stand-in, its name typed, in a play directory with the
 // known library; what it shows is read from the compositor, the pointer
@@ -234,44 +241,62 @@ INSTANTIATE_TEST_SUITE_P(Scales, FractionalScale,
 
 struct ChangeCase {
     const char* name;
-    StandInScreen after;
+    StandInScreen before, after;
+    bool leaving;  // off the output during the change, as on mutter
+    int made;      // the wl_buffers made, the first one's and a black cover's included
 };
 void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class ScaleChange : public testing::TestWithParam<ChangeCase> {};
 
-// From 150% on 1920x1080 to 200%: a new preferred scale and configure on
-// the same output, or, as on a move to a larger screen of the same units,
-// a new mode and preferred scale alone. The title is drawn again in the
-// output's pixels over the window's units, as an X screen of them shows it.
+// A new scale or mode while the title shows: the title drawn again in the
+// output's pixels at its scale, as an X screen of them shows it. Every
+// commit after the change has those pixels (never more than the output
+// has, nor at a scale it no longer has, while the window is on no output),
+// or where the pixels are new, first a black cover of the new size; a new
+// scale over the same pixels makes no buffer: the picture is the same.
 TEST_P(ScaleChange, LaysTheTitleOutAgainForTheNewPixels) {
-    const StandInScreen before = at_scale({1920, 1080}, 180);
-    const StandInScreen after = GetParam().after;
-    StandIn compositor(before, Release::at_once);
+    const ChangeCase& c = GetParam();
+    StandIn compositor(c.before, Release::at_once);
     ASSERT_TRUE(compositor.ok()) << compositor.trouble();
-    XTwin x_game({after.width, after.height});
+    XTwin x_game({c.after.width, c.after.height});
     START_X_TWIN(x_game);
-    StandInGame game(compositor, before);
+    StandInGame game(compositor, c.before);
     ASSERT_TRUE(game.shows_only(game.layout().title_screen())) << "no title: " << game.process().err();
+    const std::size_t before = compositor.commits().size();
 
-    compositor.change(after);
-    game.screen_is(after);
+    compositor.change(c.after, c.leaving);
+    game.screen_is(c.after);
     const std::optional<Image> title = game.shows_only(game.layout().title_screen());
     ASSERT_TRUE(title) << "no title laid out for the new scale; the last commit was "
                        << testing::PrintToString(compositor.commits().back());
     const std::optional<Image> x_title = x_game.shows_only(game.layout().title_screen());
     ASSERT_TRUE(x_title) << "no title on X: " << x_game.process().err();
     EXPECT_TRUE(*title == *x_title) << "the title differs from X's";
-    // The new buffer came with the title drawn again, not black first.
-    for (const StandInCommit& commit : compositor.commits()) {
-        EXPECT_FALSE(commit.black) << "a black picture of " << testing::PrintToString(commit);
+    const std::vector<StandInCommit> commits = compositor.commits();
+    for (std::size_t i = before; i < commits.size(); ++i) {
+        const StandInCommit& commit = commits[i];
+        const bool black_cover = commit.black && commit.dest_w == c.after.units_w && commit.dest_h == c.after.units_h;
+        EXPECT_TRUE(commit == exact_pixels(c.after) || black_cover) << testing::PrintToString(commit);
     }
+    EXPECT_EQ(compositor.buffers_made(), c.made);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ScaleChange,
-                         testing::Values(ChangeCase{"to_200_on_1920x1080", at_scale({1920, 1080}, 240)},
-                                         ChangeCase{"to_200_on_2560x1440", at_scale({2560, 1440}, 240)}),
-                         case_named);
+// GNOME's mutter, with fractional scaling on, scales a framebuffer of the
+// monitor's pixels; in its default mode, each window's buffer.
+const StandInScreen mutter_4k_at_2{3840, 2160, 2, 0, 1920, 1080, false};
+const StandInScreen mutter_4k_at_1{3840, 2160, 1, 0, 3840, 2160, false};
+const StandInScreen mutter_hd_at_1{1920, 1080, 1, 0, 1920, 1080, false};
+const StandInScreen mutter_hd_at_2{1920, 1080, 2, 0, 960, 540, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ScaleChange,
+    testing::Values(
+        ChangeCase{"to_200_on_1920x1080", at_scale({1920, 1080}, 180), at_scale({1920, 1080}, 240), false, 1},
+        ChangeCase{"to_200_on_2560x1440", at_scale({1920, 1080}, 180), at_scale({2560, 1440}, 240), false, 3},
+        ChangeCase{"mutter_3840x2160_from_2_to_1_off_the_output", mutter_4k_at_2, mutter_4k_at_1, true, 1},
+        ChangeCase{"mutter_1920x1080_from_1_to_2_off_the_output", mutter_hd_at_1, mutter_hd_at_2, true, 1}),
+    case_named);
 
 // ---- Buffers --------------------------------------------------------------------
 
@@ -354,5 +379,25 @@ INSTANTIATE_TEST_SUITE_P(Releases, Buffers,
                                          ReleaseCase{"held_until_the_next_commit", Release::at_next_commit,
                                                      std::nullopt, 2}),
                          case_named);
+
+// ---- Pauses ---------------------------------------------------------------------
+
+// What is drawn before a pause (the game's delay()) is on the screen during
+// the pause, not only at the next look at the input after it.
+TEST(Pauses, APictureDrawnBeforeAPauseIsShownDuringIt) {
+    const StandInScreen screen = at_scale({1920, 1080}, 120);
+    StandIn compositor(screen, Release::at_next_commit);
+    ASSERT_TRUE(compositor.ok()) << compositor.trouble();
+    Spawn spawn;
+    spawn.args = {PAUSE_PROBE};
+    spawn.env = compositor.env();
+    Process probe(spawn);
+    ASSERT_TRUE(probe.started());
+    ASSERT_EQ(probe.line(std::chrono::seconds(10)), "pausing") << probe.err();
+    const Box square = placed(Box{10, 10, 100, 100}, as_laid_out({screen.width, screen.height}));
+    EXPECT_TRUE(steady_picture([&] { return compositor.picture(); },
+                               [&](const Image& now) { return now.count(square, 0x44CC22) == square.w * square.h; }))
+        << "the square drawn before the pause was not shown during it";
+}
 
 }  // namespace

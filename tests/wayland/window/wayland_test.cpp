@@ -1,8 +1,9 @@
 // The game as a native Wayland client of a real compositor (a private
 // headless sway): the same pixels as an X screen of the output's pixels at
 // scale 1, 2 and 1.5, laid out again on a change of scale or mode with the
-// pointer still landing, the key codes of X, and its endings: the close request, a
-// compositor that goes away and SIGTERM. Each test has a sway of its own.
+// pointer still landing, every configure answered and no buffer wasted,
+// the key codes of X, and its endings: the close request, a compositor
+// that goes away and SIGTERM. Each test has a sway of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "layout.h"
 #include "play_files.h"
 #include "player.h"
+#include "protocol_log.h"
 #include "support/sway.h"
 #include "x_tools.h"
 #include "x_twin.h"
@@ -52,14 +54,19 @@ struct Output {
 };
 
 // The game on sway in `dir`, its name typed; everything drawn is read with
-// grim, and the pointer is moved in the output's surface units.
+// grim, and the pointer is moved in the output's surface units. With a
+// `protocol_log`, its WAYLAND_DEBUG=client log goes to that file.
 class WaylandGame {
 public:
-    WaylandGame(const Sway& sway, Input& input, PlayDir& dir, Output output)
+    WaylandGame(const Sway& sway, Input& input, PlayDir& dir, Output output, const std::string& protocol_log = "")
         : sway_(sway), input_(input), dir_(dir), output_(output) {
         Spawn spawn;
         spawn.args = {TALVENORIX_GAME};
         spawn.env = sway.env();
+        if (!protocol_log.empty()) {
+            spawn.args = {"sh", "-c", "exec \"$0\" 2>\"$1\"", TALVENORIX_GAME, protocol_log};
+            spawn.env.push_back("WAYLAND_DEBUG=client");
+        }
         spawn.cwd = dir.path();
         process_ = start_named_game(spawn);
     }
@@ -110,6 +117,16 @@ public:
     bool cell_highlighted(int i, int j) const {
         const Box cell = placed(layout_.cell(i, j), placement_);
         return shows([&](const Image& now) { return now.count(cell, rgb::green) == cell.w * cell.h; }).has_value();
+    }
+    // The board drawn for the output it is on: its frame and "Înapoi"
+    // alone, over the whole output.
+    bool shows_board() const {
+        const Box frame = placed(layout_.board_frame(), placement_);
+        const Box back = placed(layout_.back(), placement_);
+        return shows([&](const Image& now) {
+            return now.width == output_.pixels.width && now.lit_outside({frame, back}) == 0 &&
+                   now.at(frame.x + 1, frame.y + frame.h / 2) != rgb::black;
+        }).has_value();
     }
 
 private:
@@ -210,13 +227,7 @@ TEST_P(OutputChange, LaysTheBoardOutAgainAndAClickStillLands) {
     ASSERT_TRUE(sway.msg(std::string("output HEADLESS-1 ") + c.command));
     game.output_is(c.after);
     const Layout at = c.after.layout();
-    const Box frame = placed(at.board_frame(), game.placement());
-    const Box back = placed(at.back(), game.placement());
-    const std::optional<Image> board = game.shows([&](const Image& now) {
-        return now.width == c.after.pixels.width && now.lit_outside({frame, back}) == 0 &&
-               now.at(frame.x + 1, frame.y + frame.h / 2) != rgb::black;
-    });
-    ASSERT_TRUE(board) << "the board was not laid out again for the new output";
+    ASSERT_TRUE(game.shows_board()) << "the board was not laid out again for the new output";
     EXPECT_TRUE(game.cell_highlighted(5, 5));
     ASSERT_TRUE(game.click(at.back()));
     EXPECT_TRUE(game.shows_only(at.title_screen())) << "the click on \"\xCEnapoi\" did not lead to the title";
@@ -227,6 +238,52 @@ INSTANTIATE_TEST_SUITE_P(Changes, OutputChange,
                                          ChangeCase{"scale_1_5", "scale 1.5", {{1920, 1080}, 1.5}},
                                          ChangeCase{"mode_2560x1440", "mode 2560x1440", {{2560, 1440}, 1}}),
                          case_named);
+
+// ---- Frames on time -------------------------------------------------------------
+
+// The game's protocol log once every configure it acked has had a commit
+// after it, or as it is after 5 s.
+ProtocolLog answered_log(const std::string& path) {
+    ProtocolLog log;
+    eventually([&] {
+        log = read_protocol_log(path);
+        return log.acks > 0 && log.unanswered == 0;
+    }, 5s);
+    return log;
+}
+
+// Every configure the game acks is followed by a commit: sway shows nothing
+// new until then and waits its transaction's timeout (200 ms) otherwise,
+// as after the configure that maps the window, whose size is the one drawn.
+// A new scale on the board is drawn once: every buffer made from then on is
+// shown, and none has more pixels than the output.
+TEST(WaylandFrames, EveryConfigureIsAnsweredAndANewScaleWastesNoBuffer) {
+    const Output before{{1920, 1080}, 1}, after{{1920, 1080}, 2};
+    Sway sway(before.pixels.width, before.pixels.height, before.scale);
+    Input input(sway);
+    START_SWAY(sway, input);
+    PlayDir dir;
+    dir.write_known_library();
+    const std::string log_path = dir.file("protocol.log");
+    WaylandGame game(sway, input, dir, before, log_path);
+    ASSERT_TRUE(game.shows_only(before.layout().title_screen())) << "no title on sway";
+    EXPECT_EQ(answered_log(log_path).unanswered, 0) << "a configure acked at the title had no commit after it";
+
+    ASSERT_TRUE(game.deal()) << "no board";
+    const std::size_t made_before = read_protocol_log(log_path).buffers.size();
+    ASSERT_TRUE(sway.msg("output HEADLESS-1 scale 2"));
+    game.output_is(after);
+    ASSERT_TRUE(game.shows_board()) << "the board was not drawn again at scale 2";
+    const ProtocolLog log = answered_log(log_path);
+    EXPECT_EQ(log.unanswered, 0) << "the configure of scale 2 had no commit after it";
+    for (std::size_t i = made_before; i < log.buffers.size(); ++i) {
+        const ProtocolLog::Buffer& b = log.buffers[i];
+        SCOPED_TRACE(std::to_string(b.width) + "x" + std::to_string(b.height));
+        EXPECT_FALSE(b.destroyed && !b.shown) << "a buffer made and let go unshown";
+        EXPECT_LE(b.width, after.pixels.width);
+        EXPECT_LE(b.height, after.pixels.height);
+    }
+}
 
 // ---- Keys ---------------------------------------------------------------------
 

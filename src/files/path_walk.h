@@ -4,6 +4,7 @@
 // into another place.
 #pragma once
 
+#include <deque>
 #include <string>
 
 namespace path_walk {
@@ -70,6 +71,9 @@ bool reach(int from, const std::string& from_shown, const std::string& path, con
 // The same file reached again from a place found before: its folder stays,
 // and a link of the user's own (or root's) now at its name is followed.
 bool reach_again(const Place& known, Place& place, Failure& failure);
+
+// The names of the path `text`, without empty ones and "." (".." is kept).
+std::deque<std::string> names_of(const std::string& text);
 
 // `name` inside the folder the player knows as `folder` ("" for this one).
 std::string joined(const std::string& folder, const std::string& name);

@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "puzzles/target_check.h"
+#include "files/target_check.h"
 
 namespace atomic_write {
 

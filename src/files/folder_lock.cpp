@@ -1,6 +1,6 @@
-// The lock files that keep a second copy of the game out of the same folder
-// and the same save file.
-#include "puzzles/folder_lock.h"
+// The lock files that keep a second process out of the same folder and off
+// the same file.
+#include "files/folder_lock.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -88,14 +88,14 @@ FolderLock lock_in(int dir, const char* name) {
 
 }  // namespace
 
-FolderLock lock_folder(int dir) { return lock_in(dir, lock_file_name); }
+FolderLock lock_folder(int dir, const char* name) { return lock_in(dir, name); }
 
-FolderLock lock_file_identity(const struct stat& file) {
+FolderLock lock_file_identity(const struct stat& file, const std::string& prefix) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || *runtime == '\0') return {FolderLock::unavailable, no_runtime_folder};
     const int dir = open(runtime, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return {FolderLock::unavailable, errno};
-    const std::string name = "talvenorix-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + ".lock";
+    const std::string name = prefix + "-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + ".lock";
     const FolderLock lock = lock_in(dir, name.c_str());
     close(dir);
     return lock;

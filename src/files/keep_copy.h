@@ -1,10 +1,10 @@
 // Keeping the content of a file under another name before it is replaced:
-// how the save keeps a file its reader refuses.
+// how a file that must not be lost is kept before a new content replaces it.
 #pragma once
 
 #include <string>
 
-#include "puzzles/target_check.h"
+#include "files/target_check.h"
 
 namespace atomic_write {
 

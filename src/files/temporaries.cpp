@@ -1,6 +1,6 @@
 // Temporary files: a unique name beside the file, made exclusively, and
-// removed at the next start when a save was cut short.
-#include "puzzles/temporaries.h"
+// removed at the next start when a replace was cut short.
+#include "files/temporaries.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <random>
 
-#include "puzzles/file_ops.h"
+#include "files/file_ops.h"
 
 namespace atomic_write {
 
@@ -31,10 +31,10 @@ bool is_temporary_of(const std::string& name, const std::string& base) {
 
 }  // namespace
 
-// Six letters or digits. They do not come from the game's random generator,
-// whose draws deal the puzzles.
+// Six letters or digits, from the system's randomness: never from a seeded
+// generator whose draws someone else relies on.
 std::string temporary_name(const std::string& base) {
-    static std::random_device source;  // the system's own randomness
+    static std::random_device source;
     std::string name = base + temporary_mark;
     for (std::size_t k = 0; k < suffix_length; ++k) name += alphabet[source() % (sizeof alphabet - 1)];
     return name;

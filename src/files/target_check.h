@@ -1,4 +1,4 @@
-// Whether the save may replace the file it is about to replace: checked
+// Whether the file about to be replaced may be replaced: checked
 // before anything is written, so that a file that fails is never moved,
 // linked or replaced.
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "puzzles/path_walk.h"
+#include "files/path_walk.h"
 
 namespace atomic_write {
 
@@ -14,7 +14,7 @@ using path_walk::fail;
 using path_walk::Failure;
 using path_walk::Place;
 
-// The file a save replaces, as check_target found it.
+// The file to be replaced, as check_target found it.
 struct Target {
     Place place;  // as path_walk reached it
     bool exists = false;

@@ -1,5 +1,5 @@
 // The temporary files a replace writes beside the file it replaces: their
-// names, how one is made, and the removal of those an interrupted save left.
+// names, how one is made, and the removal of those an interrupted replace left.
 #pragma once
 
 #include <string>

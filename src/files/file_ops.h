@@ -1,5 +1,5 @@
-// The file operations the save makes, from the walk that reaches its file to
-// the rename that puts the new content in place: every one of them goes
+// The file operations of the file layer, from the walk that reaches a file
+// to the rename that puts a new content in place: every one of them goes
 // through here, so that a test can make any of them fail.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Opening data files for reading: regular files only, past a byte-order mark.
-#include "puzzles/regular_file.h"
+#include "files/regular_file.h"
 
 #include <cerrno>
 

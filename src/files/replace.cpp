@@ -1,6 +1,6 @@
 // Writing a whole file through a unique temporary file, fsync and rename, all
 // relative to the descriptor of the folder the file is in.
-#include "puzzles/replace.h"
+#include "files/replace.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
-#include "puzzles/temporaries.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
+#include "files/temporaries.h"
 
 namespace atomic_write {
 
@@ -66,13 +66,13 @@ int take_over(int fd, const struct stat* like, int dir) {
     mode_t mode = own.st_mode & 0777;
     struct stat home {};
     if (like == nullptr && geteuid() == 0 && ops().fstat(dir, &home) == 0 && home.st_uid != own.st_uid) {
-        // Root's first save in another account's folder is that account's,
-        // so that its own games may replace it later.
+        // Root's first file in another account's folder is that account's,
+        // so that its own processes may replace it later.
         [[maybe_unused]] int ignored = ops().fchown(fd, home.st_uid, home.st_gid);
     }
     if (like != nullptr) {
         // Only root, or a member of the group, may: otherwise the new file
-        // stays the writer's, which is all a save can do.
+        // stays the writer's, which is all a writer can do.
         bool taken = like->st_uid == own.st_uid && like->st_gid == own.st_gid;
         if (!taken && like->st_uid != own.st_uid) taken = ops().fchown(fd, like->st_uid, like->st_gid) == 0;
         if (!taken && like->st_gid != own.st_gid) {
@@ -80,12 +80,12 @@ int take_over(int fd, const struct stat* like, int dir) {
         }
         mode = like->st_mode & 0777;
         // The old file's group bits were meant for its group: under another
-        // one (the folder's, say) they would open the save to strangers.
+        // one (the folder's, say) they would open the file to strangers.
         if (ops().fstat(fd, &own) != 0) return errno;
         if (own.st_gid != like->st_gid) mode &= 0700;
     }
     // After fchown, which may clear bits; never the set-id bits, which a
-    // save file has no use for.
+    // data file has no use for.
     if (ops().fchmod(fd, mode | S_IRUSR | S_IWUSR) != 0) return errno;
     return 0;
 }

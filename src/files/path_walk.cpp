@@ -1,6 +1,6 @@
 // Walking a path folder by folder, following only the user's own links and
 // root's.
-#include "puzzles/path_walk.h"
+#include "files/path_walk.h"
 
 #include <cerrno>
 #include <deque>
@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
 
 namespace path_walk {
 
@@ -20,7 +20,8 @@ using file_ops::ops;
 
 constexpr int max_links = 40;  // as the kernel allows
 
-// The names of `text`, without empty ones and ".".
+}  // namespace
+
 std::deque<std::string> names_of(const std::string& text) {
     std::deque<std::string> names;
     std::size_t start = 0;
@@ -33,6 +34,8 @@ std::deque<std::string> names_of(const std::string& text) {
     }
     return names;
 }
+
+namespace {
 
 // `text` read from a link at `link_shown`, as the player would write it.
 std::string beside(const std::string& link_shown, const std::string& text) {

@@ -1,13 +1,13 @@
-// Checking the file a save replaces: its kind, the user's right to write it,
-// and the user's right to replace it in its folder.
-#include "puzzles/target_check.h"
+// Checking the file about to be replaced: its kind, the user's right to
+// write it, and the user's right to replace it in its folder.
+#include "files/target_check.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
 
 namespace atomic_write {
 

@@ -1,5 +1,5 @@
 // A copy of a file, or a second name for it, made beside it in one step.
-#include "puzzles/keep_copy.h"
+#include "files/keep_copy.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "puzzles/file_ops.h"
-#include "puzzles/regular_file.h"
-#include "puzzles/replace.h"
-#include "puzzles/temporaries.h"
+#include "files/file_ops.h"
+#include "files/regular_file.h"
+#include "files/replace.h"
+#include "files/temporaries.h"
 
 namespace atomic_write {
 
@@ -34,7 +34,7 @@ std::optional<Kept> older_in_the_way(const Target& target, int dir, const std::s
         return not_kept(failure, errno, kept);  // never replaced unseen
     }
     if (same_file(older, target.info)) return Kept::already;
-    // An older copy is replaced only as salvare.in itself would be; a link
+    // An older copy is replaced only as the file itself would be; a link
     // of the user's own is only a name, never followed here.
     if (S_ISLNK(older.st_mode)) {
         if (older.st_uid == geteuid()) return std::nullopt;

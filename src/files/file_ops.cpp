@@ -1,5 +1,5 @@
 // The system's file operations, or the ones a test installed instead.
-#include "puzzles/file_ops.h"
+#include "files/file_ops.h"
 
 #include <cerrno>
 #include <dirent.h>
