@@ -30,6 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Debian terminal provides; xterm where there is none yet, since without one
 # the menu can only say so.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm | x-terminal-emulator")
+# Without a terminal (installed with --no-install-recommends), the menu shows
+# its message through one of these, or shows nothing.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "x11-utils | zenity | libnotify-bin")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

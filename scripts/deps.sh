@@ -3,6 +3,7 @@
 #   scripts/deps.sh play      what building and playing the game needs
 #   scripts/deps.sh package   that and what building the Debian package adds
 #   scripts/deps.sh test      all that and what the tests and benchmarks add (the default)
+#   scripts/deps.sh SET --list   only prints the packages of that set, one a line
 # Root is asked for only to install: through sudo where it exists and lets
 # this user, otherwise the line to run as root is printed and nothing is built.
 set -euo pipefail
@@ -52,8 +53,12 @@ case "${1:-test}" in
   play) packages=("${play_packages[@]}") ;;
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/deps.sh [play|package|test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/deps.sh [play|package|test] [--list]" >&2; exit 2 ;;
 esac
+if [[ "${2:-}" == --list ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 # One query for all: a package dpkg has never heard of is simply not listed.
 declare -A installed=()

@@ -1,10 +1,10 @@
 #!/bin/sh
-# The puzzle tool's command line: --help, wrong command lines, and generate
-# keeping a library it finds unless --force is given.
-# Usage: command_line_test.sh TOOL SHIPPED_LIBRARY_DIR
+# The puzzle tool's command line: --help, --version, wrong command lines,
+# and generate keeping a library it finds unless --force is given.
+# Usage: command_line_test.sh TOOL SHIPPED_LIBRARY_DIR VERSION
 set -eu
 
-tool=$1 shipped=$2
+tool=$1 shipped=$2 version=$3
 . "$(dirname -- "$0")/../tests/support/checks.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-tool.XXXXXX")
 trap 'rm -rf -- "$tmp"' EXIT
@@ -34,9 +34,13 @@ done <<'TABLE'
 2 err generate DIR --seed -1
 2 err generate DIR --bogus
 2 err check DIR extra
+2 err --version extra
 TABLE
 run --help
 [ ! -s "$tmp/err" ] || fail "--help writes to stderr"
+run --version
+[ "$status" -eq 0 ] && [ "$(cat "$tmp/out")" = "talvenorix-puzzles $version" ] && [ ! -s "$tmp/err" ] ||
+    fail "--version exits $status and prints '$(cat "$tmp/out" "$tmp/err")', not 'talvenorix-puzzles $version'"
 
 # A folder with the player's own usor.in and a dangling link in place of
 # greuv.in: nothing is written, both are named.

@@ -7,7 +7,7 @@
 //   talvenorix-puzzles check DIR      the game's own check
 //   talvenorix-puzzles verify DIR     the check, and every puzzle has one
 //                                     solution and its level's rating
-//   talvenorix-puzzles --help
+//   talvenorix-puzzles --help | --version
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +27,7 @@ constexpr const char* usage_text =
     "usage: talvenorix-puzzles generate DIR [--seed N] [--force]\n"
     "       talvenorix-puzzles check DIR\n"
     "       talvenorix-puzzles verify DIR\n"
+    "       talvenorix-puzzles --help | --version\n"
     "generate writes a new library into DIR; it replaces library files\n"
     "already there only with --force.\n";
 
@@ -147,6 +148,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(usage_text, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("talvenorix-puzzles %s\n", TALVENORIX_VERSION);
         return 0;
     }
     if (args.size() < 2) return usage();

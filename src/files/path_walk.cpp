@@ -105,7 +105,7 @@ bool reach(int from, const std::string& from_shown, const std::string& path, con
     auto start_over = [&](const std::string& text) {
         if (text.empty() || text.front() != '/') return true;
         dir.reset(ops().open(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
-        here = "/";
+        here.assign(1, '/');  // not = "/": GCC 12 sees a false overlap there (-Wrestrict)
         return static_cast<bool>(dir);
     };
     if (!start_over(path)) return fail(failure, errno, shown);

@@ -1,16 +1,25 @@
 #!/bin/sh
-# scripts/deps.sh run by a user who is not root, with every package missing: the line it prints for root installs without dialogs, nothing is said to be installing before sudo has let it, and the package set holds what CPack needs on a minimal system.
+# scripts/deps.sh run by a user who is not root (a throw-away account when the test runs as root), with every package missing: the line it prints for root installs without dialogs, nothing is said to be installing before sudo has let it, and the package set holds what CPack needs on a minimal system.
 # Usage: deps_test.sh SCRIPTS_DIR
 set -eu
 
 scripts=$1
-. "$(dirname -- "$0")/../support/checks.sh"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-deps.XXXXXX")
-trap 'rm -rf -- "$tmp"' EXIT
-bash=$(command -v bash) unshare=$(command -v unshare) || die "unshare not found (util-linux)"
-# A user namespace makes the run a user's (uid 65534) without an account,
-# whoever runs the test.
-unshare --user true 2>/dev/null || die "unshare --user does not work here: deps.sh cannot be run as a user"
+. "$(dirname -- "$0")/lib.sh"
+scratch_folder deps
+bash=$(command -v bash) || die "bash not found"
+# deps.sh must run as a user: root runs it as a throw-away account, a user
+# as herself. Its copy sits where that account can read it.
+cp -- "$scripts/deps.sh" "$tmp/deps.sh"
+chmod 644 "$tmp/deps.sh"
+if [ "$(id -u)" -eq 0 ]; then
+    command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||
+        die "useradd or runuser not found: deps.sh cannot be run as a user"
+    account=tvx-deps-$$
+    scratch_account "$account" "$tmp/home"
+    as_user() { runuser -u "$account" -- "$@"; }
+else
+    as_user() { "$@"; }
+fi
 
 # The stand-ins on an otherwise empty PATH: dpkg-query knows no package, and
 # sudo (when the case has one) says what it was asked in $tmp/sudo.log.
@@ -22,14 +31,16 @@ chmod +x "$tmp/bin/dpkg-query"
 # install; "sudo -n true" always passes), the exit code of deps.sh, and the
 # lines its output must hold, in that order (grep patterns, separated by ";").
 while IFS='|' read -r sudo code lines; do
-    rm -f -- "$tmp/bin/sudo" "$tmp/sudo.log"
+    rm -f -- "$tmp/bin/sudo"
+    : >"$tmp/sudo.log"
+    chmod 666 "$tmp/sudo.log"
     if [ "$sudo" != - ]; then
         printf '#!/bin/sh\n[ "$*" = "-n true" ] && exit 0\nprintf "%%s\\n" "$*" >>"%s"\necho "sudo: the stand-in ends with %s" >&2\nexit %s\n' \
             "$tmp/sudo.log" "$sudo" "$sudo" >"$tmp/bin/sudo"
         chmod +x "$tmp/bin/sudo"
     fi
     status=0
-    env -i PATH="$tmp/bin" "$unshare" --user "$bash" "$scripts/deps.sh" package </dev/null >"$tmp/out" 2>&1 || status=$?
+    as_user env -i PATH="$tmp/bin" "$bash" "$tmp/deps.sh" package </dev/null >"$tmp/out" 2>&1 || status=$?
     check "sudo $sudo: deps.sh ends with exit code $code (was $status)" test "$status" -eq "$code"
     # The lines must come in order: each pattern is looked for after the last.
     rest=$lines

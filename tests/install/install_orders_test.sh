@@ -8,20 +8,10 @@ cmake=$1 source=$2 bindir=$3 datadir=$4
 
 need_accounts "the install as root and then as a user was not tried"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-orders.XXXXXX")
-chmod 755 "$tmp"
+scratch_folder orders
 player=tvx-player-$$
-made_player=
-cleanup() {
-    [ -z "$made_player" ] || userdel "$player" 2>/dev/null || true
-    rm -rf -- "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
-
 home=$tmp/home
-make_account "$player" "$home" || die "cannot make the account $player"
-made_player=1
+scratch_account "$player" "$home"
 mkdir -- "$home"
 chown "$player" "$home"
 as_player() { runuser -u "$player" -- env -i HOME="$home" PATH="$PATH" LC_ALL=C.UTF-8 "$@"; }

@@ -42,6 +42,22 @@ make_account() {
     done
 }
 
+# scratch_folder NAME: a temporary folder, $tmp, that throw-away accounts can
+# enter (mode 0755); at the end the folder goes, and so does every account
+# made with scratch_account.
+scratch_folder() {
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-$1.XXXXXX")
+    chmod 755 "$tmp"
+    scratch_accounts=
+    trap 'for scratch_made in $scratch_accounts; do userdel "$scratch_made" 2>/dev/null || true; done; rm -rf -- "$tmp"' EXIT
+    trap 'exit 1' HUP INT TERM
+}
+# scratch_account NAME HOME: make_account, the account removed at the end.
+scratch_account() {
+    make_account "$1" "$2" || die "cannot make the account $1"
+    scratch_accounts="$scratch_accounts $1"
+}
+
 # need_accounts WHAT: only root makes accounts. A player's own test run lists
 # the test as not run (WHAT says what was not tried); under CI, which runs as
 # root, or with TALVENORIX_REQUIRE_ROOT=1 it fails.
@@ -50,7 +66,7 @@ need_accounts() {
         if set_in "${TALVENORIX_REQUIRE_ROOT-}" || set_in "${CI-}"; then
             die "not root: $1"
         fi
-        echo "SKIP: not root, $1 (run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
+        echo "SKIP: needs root to make throw-away accounts, $1 (run as root, or set TALVENORIX_REQUIRE_ROOT=1 to fail instead)"
         exit 77
     fi
     command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1 ||

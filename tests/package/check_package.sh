@@ -52,6 +52,8 @@ done
 check "Depends holds versions from the shared libraries" sh -c 'printf "%s" "$1" | grep -q "(>= "' sh "$depends"
 check "Recommends x-terminal-emulator, the menu entry's terminal" \
     sh -c 'dpkg-deb -f "$1" Recommends | tr "," "\n" | grep -q "\(^\|| *\)x-terminal-emulator *$"' sh "$deb"
+check "Suggests x11-utils (xmessage), the menu entry's message where no terminal is" \
+    sh -c 'dpkg-deb -f "$1" Suggests | tr ",|" "\n\n" | grep -q "^ *x11-utils *$"' sh "$deb"
 check "Depends names no development package" sh -c '! printf "%s" "$1" | grep -q -- "-dev"' sh "$depends"
 # The control part is listed first, so that a package that cannot be read
 # fails here instead of showing no scripts.

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "support/accounts.h"
@@ -44,6 +43,16 @@ std::optional<Image> read_ppm(const std::string& path) {
     return image;
 }
 
+// Sway draws in POSIX shared memory, files in /dev/shm: where /dev has no
+// tmpfs of its own there (a chroot that binds only /dev), it is root's
+// alone and an account's sway has nothing to draw in.
+bool shared_memory_for(bool account) {
+    struct stat folder {};
+    if (stat("/dev/shm", &folder) != 0 || !S_ISDIR(folder.st_mode)) return false;
+    if (account) return (folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_IXOTH) != 0;
+    return access("/dev/shm", W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
 Sway::Sway(int width, int height, double scale) {
@@ -60,6 +69,12 @@ Sway::Sway(int width, int height, double scale) {
                                         // The arrow out of the pictures once it rests.
                                         << "seat * hide_cursor 100\n"
                                         << "input type:keyboard {\n  repeat_delay 200\n  repeat_rate 20\n}\n";
+    if (!shared_memory_for(geteuid() == 0)) {
+        trouble_ = "sway cannot draw: /dev/shm, where it allocates its buffers, is not writable by " +
+                   std::string(geteuid() == 0 ? "the account it runs as" : "you") +
+                   " (a chroot without a tmpfs there? mount -t tmpfs -o mode=1777 tmpfs /dev/shm)";
+        return;
+    }
     std::vector<std::string> args = {"sway", "-c", runtime_ + "/config"};
     if (geteuid() == 0) {
         account_ = "tlvwl" + std::to_string(getpid());
@@ -108,10 +123,7 @@ Sway::Sway(int width, int height, double scale) {
         }
         std::this_thread::sleep_for(20ms);
     }
-    std::ifstream log(runtime_ + "/sway.log");
-    std::stringstream text;
-    text << log.rdbuf();
-    trouble_ = "sway did not take clients: " + text.str();
+    trouble_ = "sway did not take clients; " + log_end();
 }
 
 Sway::~Sway() {
@@ -147,6 +159,29 @@ std::optional<Image> Sway::grab() const {
 void Sway::kill() {
     if (sway_ && sway_->running()) sway_->kill_now(SIGKILL);
     if (sway_) sway_->exit_code(5s);
+}
+
+std::string Sway::log_end() const {
+    const std::string kept = runtime_ + ".log";
+    std::error_code ignored;
+    std::filesystem::copy_file(runtime_ + "/sway.log", kept, std::filesystem::copy_options::overwrite_existing,
+                               ignored);
+    std::ifstream log(kept);
+    std::vector<std::string> lines;
+    std::string no_buffer;  // a buffer sway could not have: it draws nothing
+    for (std::string line; std::getline(log, line);) {
+        if (no_buffer.empty() && line.find("allocate") != std::string::npos) no_buffer = line;
+        lines.push_back(line);
+    }
+    std::string text = no_buffer.empty() ? "" : "sway could not draw (" + no_buffer + "); ";
+    if (const std::optional<int> code = sway_ ? sway_->exit_code(0ms) : std::nullopt)
+        text += "sway ended with code " + std::to_string(*code) +
+                (*code == 128 + SIGBUS ? " (SIGBUS: no room left in /dev/shm?)" : "") + "; ";
+    text += "sway's log " + kept + (lines.empty() ? " is empty or missing" : " ends with:");
+    constexpr std::size_t shown = 20;
+    for (std::size_t i = lines.size() > shown ? lines.size() - shown : 0; i < lines.size(); ++i)
+        text += "\n  " + lines[i];
+    return text;
 }
 
 SwayInput::SwayInput(const Sway& sway, const std::string& program) {

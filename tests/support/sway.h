@@ -34,6 +34,10 @@ public:
     std::optional<Image> grab() const;
     // Ends sway now, as a crash or a logout would.
     void kill();
+    // For a failure's message: sway's log, copied where it outlives this
+    // sway, its path and its last lines, first saying so when sway could not
+    // allocate a buffer to draw in or has ended.
+    std::string log_end() const;
 
 private:
     std::string account_;  // the throw-away account, when root

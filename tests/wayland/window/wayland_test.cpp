@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,12 +28,21 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace e2e;
-using xtest::Sway;
+
+// The tests' sway; a test that failed with it running names its log and
+// shows its end, so that a sway which could not draw says so.
+class Sway : public xtest::Sway {
+public:
+    using xtest::Sway::Sway;
+    ~Sway() {
+        if (ok() && testing::Test::HasFailure()) std::cerr << log_end() << "\n";
+    }
+};
 
 // The tests' keyboard and pointer on sway's seat (tests/support/wl_input).
 class Input : public xtest::SwayInput {
 public:
-    explicit Input(const Sway& sway) : SwayInput(sway, WL_INPUT) {}
+    explicit Input(const xtest::Sway& sway) : SwayInput(sway, WL_INPUT) {}
 };
 
 // An output of `pixels` at a `scale`, and where the game draws on it.
