@@ -114,34 +114,59 @@ protected:
         }
     }
 
-    // The title a game started on the first monitor at `size` shows, the
-    // pointer at the top-right corner; the game is ended after.
-    Image fresh_title(const gfx::Size& size) {
-        const Box monitor{0, 0, size.width, size.height};
-        EXPECT_EQ(server_->set_monitor(0, std::to_string(size.width) + "x" + std::to_string(size.height), 0, 0), "");
-        start(size.width - 1, 0);
-        std::string seen;
-        EXPECT_TRUE(covers(monitor, seen)) << seen;
-        const Picture p = started_on(size);
-        EXPECT_TRUE(game_->shows_only(p.map(p.at.title_screen()))) << game_->trouble();
-        const Image title = screen_->grab(monitor);
-        EXPECT_TRUE(game_->escape().has_value());
-        return title;
+    // Gives the first monitor, at (0, 0), the mode of `size` (as "1080x1920").
+    std::string set_first_monitor(const gfx::Size& size) const {
+        return server_->set_monitor(0, std::to_string(size.width) + "x" + std::to_string(size.height), 0, 0);
     }
 
-    // Gives the first monitor the mode of `picture`'s size, the game's
-    // title on it, and watches every picture the screen goes through until
-    // it is `picture`: each one black, or a part of `picture`, never the
-    // old picture at the new size. The game is held while the mode
-    // changes, as a game busy drawing would be: it finds every event of the
-    // change at once when it goes on.
+    // Starts the game on the first monitor, given the mode of `size`, the
+    // pointer at its top-right corner, and waits for the title there.
+    void start_on(const gfx::Size& size) {
+        ASSERT_EQ(set_first_monitor(size), "");
+        ASSERT_NO_FATAL_FAILURE(start(size.width - 1, 0));
+        std::string seen;
+        ASSERT_TRUE(covers({0, 0, size.width, size.height}, seen)) << seen;
+        const Picture p = started_on(size);
+        ASSERT_TRUE(game_->shows_only(p.map(p.at.title_screen()))) << game_->trouble();
+    }
+
+    // From the title on the first monitor at `size` to the board of the
+    // first level; its picture.
+    void to_board(const gfx::Size& size, Image& board) {
+        const Picture p = started_on(size);
+        ASSERT_TRUE(game_->click(p.map(p.at.start_joc())) && game_->shows_only(p.map(p.at.choice_screen())) &&
+                    game_->click(p.map(p.at.joc_nou())) && game_->shows_only(p.map(p.at.difficulty_screen())) &&
+                    game_->click(p.map(p.at.level(1))))
+            << game_->trouble();
+        const std::optional<Image> shown = game_->board(p.map(p.at.board_frame()), p.map(p.at.cell(5, 5)));
+        ASSERT_TRUE(shown) << game_->trouble();
+        board = *shown;
+    }
+
+    // What a game started on the first monitor at `size` shows: its title
+    // and its board. The game is ended after.
+    struct Fresh {
+        Image title, board;
+    };
+    void fresh_start(const gfx::Size& size, Fresh& fresh) {
+        ASSERT_NO_FATAL_FAILURE(start_on(size));
+        fresh.title = screen_->grab({0, 0, size.width, size.height});
+        ASSERT_NO_FATAL_FAILURE(to_board(size, fresh.board));
+        ASSERT_TRUE(game_->escape().has_value());
+    }
+
+    // Gives the first monitor the mode of `picture`'s size, and watches
+    // every picture the screen goes through until it is `picture`: each one
+    // black, or a part of `picture`, never the old picture at the new size.
+    // The game is held while the mode changes, as a game busy drawing would
+    // be: it finds every event of the change at once when it goes on.
     void change_to(const Image& picture) {
+        ++changes_;
         xtest::FrameLog log(screen_->name());
         ASSERT_TRUE(log.ok()) << "no Damage extension on " << screen_->name();
         const Box monitor{0, 0, picture.width, picture.height};
         game_->process().kill_now(SIGSTOP);
-        const std::string changed =
-            server_->set_monitor(0, std::to_string(picture.width) + "x" + std::to_string(picture.height), 0, 0);
+        const std::string changed = set_first_monitor({picture.width, picture.height});
         // What the server shows of its own before the game can answer.
         log.record_until(monitor, [](const Image&) { return true; });
         game_->process().kill_now(SIGCONT);
@@ -152,12 +177,13 @@ protected:
             // One of another size was taken before the screen had the mode.
             if (frames[k].width != picture.width || frames[k].height != picture.height) continue;
             if (black_or_part_of(frames[k], picture)) continue;
-            const std::string file = dir_.file("frame-" + std::to_string(k + 1) + ".png");
+            const std::string file =
+                dir_.file("change-" + std::to_string(changes_) + "-picture-" + std::to_string(k + 1) + ".png");
             save_png(frames[k], file);
             ADD_FAILURE() << "picture " << k + 1 << " of " << frames.size() << " at " << where(monitor)
                           << " is neither black nor a part of the new one (" << file << ")";
         }
-        ASSERT_TRUE(shown) << "the screen never showed the title a start at " << where(monitor) << " shows, in "
+        ASSERT_TRUE(shown) << "the screen never showed the picture a start at " << where(monitor) << " shows, in "
                            << log.frames().size() << " pictures";
     }
 
@@ -189,6 +215,7 @@ protected:
     std::unique_ptr<Screen> screen_;
     PlayDir dir_;
     std::unique_ptr<Game> game_;
+    int changes_ = 0;  // made by change_to
 };
 
 TEST_F(Monitors, NoWindowManagerEachNewSizeShowsWhatAStartThereShows) {
@@ -274,34 +301,34 @@ TEST_F(Monitors, ASplitOutputsHalfIsCoveredWholeAtStartAndAfterAChange) {
 }
 
 // A monitor turned upright and back, with no window manager: each picture
-// is a fresh start's at that size, and on the way the screen shows black or
-// the new picture, never the old one in a corner.
+// is a fresh start's at that size, the title's and the board's, and on the
+// way the screen shows black or the new picture, never the old one in a
+// corner.
 TEST_F(Monitors, TurnedUprightAndBackEachPictureIsAFreshStarts) {
     ASSERT_NO_FATAL_FAILURE(add_modes());
-    const Image upright = fresh_title({1080, 1920});
-    const Image landscape = fresh_title({1920, 1080});
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(start(laptop.w - 1, 0));
-    std::string seen;
-    ASSERT_TRUE(covers(laptop, seen)) << seen;
-    ASSERT_TRUE(game_->shows_only(on_laptop.at.title_screen())) << game_->trouble();
-    ASSERT_NO_FATAL_FAILURE(change_to(upright));
-    ASSERT_NO_FATAL_FAILURE(change_to(landscape));
+    const gfx::Size upright{1080, 1920}, landscape{laptop.w, laptop.h};
+    Fresh on_upright, on_landscape;
+    ASSERT_NO_FATAL_FAILURE(fresh_start(upright, on_upright));
+    ASSERT_NO_FATAL_FAILURE(fresh_start(landscape, on_landscape));
+    ASSERT_NO_FATAL_FAILURE(start_on(landscape));
+    ASSERT_NO_FATAL_FAILURE(change_to(on_upright.title));
+    ASSERT_NO_FATAL_FAILURE(change_to(on_landscape.title));
+    Image board;
+    ASSERT_NO_FATAL_FAILURE(to_board(landscape, board));
+    ASSERT_NO_FATAL_FAILURE(change_to(on_upright.board));
+    ASSERT_NO_FATAL_FAILURE(change_to(on_landscape.board));
 }
 
 // Grown from upright to a larger landscape monitor: the first picture at the
 // new size is black or the new layout.
 TEST_F(Monitors, GrownTheFirstPictureIsBlackOrTheNewLayout) {
     ASSERT_NO_FATAL_FAILURE(add_modes());
-    const Image large = fresh_title({2560, 1440});
-    ASSERT_EQ(server_->set_monitor(0, "1080x1920", 0, 0), "");
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(start(1079, 0));
-    std::string seen;
-    ASSERT_TRUE(covers({0, 0, 1080, 1920}, seen)) << seen;
-    const Picture upright = started_on({1080, 1920});
-    ASSERT_TRUE(game_->shows_only(upright.map(upright.at.title_screen()))) << game_->trouble();
-    ASSERT_NO_FATAL_FAILURE(change_to(large));
+    const gfx::Size large{2560, 1440};
+    ASSERT_NO_FATAL_FAILURE(start_on(large));
+    const Image title = screen_->grab({0, 0, large.width, large.height});
+    ASSERT_TRUE(game_->escape().has_value());
+    ASSERT_NO_FATAL_FAILURE(start_on({1080, 1920}));
+    ASSERT_NO_FATAL_FAILURE(change_to(title));
 }
 
 // Openbox with Super+Shift+Right and Left bound to moving the active window
