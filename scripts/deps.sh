@@ -28,19 +28,18 @@ play_packages=(
 # or a container has none).
 package_packages=(librsvg2-bin dpkg-dev file)
 # Testing adds the test and benchmark libraries, Xlib with XTest and the
-# screen saver's extension for the window tests' own tools, the X servers
-# and tools the window tests drive (Xorg's dummy driver gives them two
-# monitors, xrandr sizes them, openbox moves the window between them;
-# dbus-launch, which a
-# game without a session bus must not start), the sanitizer and fuzzing
-# compiler, the package's inspectors, useradd/userdel for the throw-away
-# accounts of the shared-folder and install tests, and python3 for the
-# stand-in terminal of the menu entry test; locales builds the 8-bit locale
-# of the name-entry test. The Wayland window tests run a headless sway and
-# take its screen with grim.
+# screen saver's and Damage extensions for the window tests' own tools, the
+# X servers and tools the window tests drive (Xorg's dummy driver gives them
+# two monitors, xrandr sizes them, openbox moves the window between them;
+# dbus-launch, which a game without a session bus must not start), the
+# sanitizer and fuzzing compiler, the package's inspectors, useradd/userdel
+# for the throw-away accounts of the shared-folder and install tests, and
+# python3 for the stand-in terminal of the menu entry test; locales builds
+# the 8-bit locale of the name-entry test. The Wayland window tests run a
+# headless sway and take its screen with grim.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev passwd
-  libx11-dev libxtst-dev libxss-dev xvfb xdotool x11-utils python3 dbus-x11
+  libx11-dev libxtst-dev libxss-dev libxdamage-dev xvfb xdotool x11-utils python3 dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils openbox
   clang libclang-rt-14-dev
   lintian appstream desktop-file-utils libxml2-utils man-db

@@ -153,10 +153,11 @@ public:
 // For a back end whose open window has new pixels of another size or scale
 // (its monitor changed size, it went to another monitor, the output's scale
 // changed): the layer draws from now on into `screen`, a logical area of
-// `area` at `scale`, cleared black. The back end shows it itself, reports
-// `area` from screen_size() from now on, and tells the game with a resize
-// change of its input, upon which the game lays its screen out again for the
-// new size and draws it.
+// `area` at `scale`, in new pixels the back end hands over black (all of
+// them, the bars outside the area too). The back end shows them itself,
+// reports `area` from screen_size() from now on, and tells the game with a
+// resize change of its input, upon which the game clears its area, lays its
+// screen out again for the new size and draws it.
 void new_window_pixels(PixelBuffer screen, Scale scale, Size area);
 
 // Installs the back end that the graphics functions use from now on and

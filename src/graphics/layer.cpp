@@ -63,9 +63,10 @@ void connect_display() {
 void new_window_pixels(PixelBuffer screen, Scale scale, Size area) {
     Layer& l = layer();
     if (!l.open) return;
+    // Fresh pixels, black already: the back end shows them all, and the
+    // game clears its area again when it takes the new size (anything
+    // drawn before that was laid out for the old one).
     l.canvas.attach(screen, scale, area);
-    l.canvas.clear(color_rgb(BLACK));
-    l.canvas.forget_dirty();  // the back end shows it all
 }
 
 TextRenderer* use_text(TextRenderer* renderer) {

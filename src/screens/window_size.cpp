@@ -13,6 +13,8 @@ bool window_resized() {
     if (!isresized()) return false;
     clearresized();
     take_window_size();
+    // The one clearing of a new size: the new pixels came black, but a
+    // screen may have drawn on them, for the old size, before this look.
     cleardevice();
     return true;
 }

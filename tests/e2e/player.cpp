@@ -98,9 +98,9 @@ bool Game::deal(int level) const {
            shows_only(layout_.difficulty_screen()) && click(layout_.level(level));
 }
 
-std::optional<Image> Game::board() const {
-    const Box frame = layout_.board_frame();
-    const Box centre = layout_.cell(5, 5);
+std::optional<Image> Game::board() const { return board(layout_.board_frame(), layout_.cell(5, 5)); }
+
+std::optional<Image> Game::board(const Box& frame, const Box& centre) const {
     // The border and the highlight, which is drawn last; then the same
     // picture twice, so nothing is still on its way to the screen.
     std::optional<Image> picture;

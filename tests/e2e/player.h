@@ -65,6 +65,9 @@ public:
     // Waits for the board screen (its border and the highlighted centre
     // cell) and returns the picture of it.
     std::optional<Image> board() const;
+    // The same for a board laid out elsewhere: its border with its frame
+    // at `frame`, the centre cell at `centre`.
+    std::optional<Image> board(const Box& frame, const Box& centre) const;
     // Waits for the winner screen of the player `name` (as the game shows
     // it, with its "!").
     bool winner(const std::string& name) const;

@@ -153,6 +153,8 @@ public:
     bool saw_map() const;
 
 private:
+    friend class FrameLog;  // watches the screen on a connection of its own
+
     std::string name_;
     _XDisplay* dpy_ = nullptr;
 };

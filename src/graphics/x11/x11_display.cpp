@@ -153,6 +153,9 @@ private:
 
     // Puts the frame gathered so far. The first maps the window instead:
     // the server exposes all of it, and that exposure puts the picture.
+    // While the window is being sized over its monitor, nothing is put: the
+    // old picture would land in the corner of the sized window, and stay
+    // there until the new one is drawn.
     void show_pending() {
         if (window_.id() == 0) return;
         if (!window_.map_asked()) {
@@ -161,7 +164,7 @@ private:
             flush();
             return;
         }
-        if (pending_.empty()) return;
+        if (pending_.empty() || placing_) return;
         image_.put(pending_.rects().data(), static_cast<int>(pending_.rects().size()));
         pending_.clear();
         flush();
@@ -226,6 +229,7 @@ private:
             const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
             if (e.window != window) return;
             window_.configured({e.x, e.y, e.width, e.height});
+            placing_ = false;
             if (Size{e.width, e.height} != image_.size()) resized({e.width, e.height});
             return;
         }
@@ -337,8 +341,9 @@ private:
 
     // With no window manager, moves and sizes the full-screen window over
     // its monitor after a change of the monitors, so that it stays full
-    // screen there; its new size comes back as a ConfigureNotify. A window
-    // manager keeps its full-screen windows on their monitors itself.
+    // screen there; its new size comes back as a ConfigureNotify, and until
+    // then the server shows it black. A window manager keeps its full-screen
+    // windows on their monitors itself.
     void refit() {
         if (!full_screen_ || window_.id() == 0) return;
         xcb_connection_t* c = connection_.c;
@@ -353,6 +358,7 @@ private:
         const x11::Monitor* m = monitors_.of_window(box);
         if (m != nullptr && (m->box.x != box.x || m->box.y != box.y || m->box.w != box.w || m->box.h != box.h)) {
             window_.place(m->box);
+            placing_ = true;
             flush();
         }
     }
@@ -374,6 +380,7 @@ private:
     bool exposed_ = false;  // the server has exposed the window
     bool settled_ = false;  // ... and its first picture went out
     bool monitors_changed_ = false;
+    bool placing_ = false;  // sized or moved, its ConfigureNotify not come yet
     bool pointer_asked_ = false;
     xcb_query_pointer_cookie_t pointer_cookie_{};
 };
