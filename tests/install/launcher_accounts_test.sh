@@ -109,12 +109,7 @@ launch() {
     [ "$who" = root ] || set -- runuser -u "$player" -- "$@"
     "$@" </dev/null >"$tmp/$name.out" 2>"$tmp/$name.err" &
     runner=$!
-    tries=0
-    until [ -s "$tmp/logs/$name.pid" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 300 ] || die "$name: the launcher's shell did not start"
-        sleep 0.05
-    done
+    wait_for 15 test -s "$tmp/logs/$name.pid" || die "$name: the launcher's shell did not start"
     pid=$(cat -- "$tmp/logs/$name.pid")
     if [ "$planter" != - ]; then
         for file in $library_files; do

@@ -32,14 +32,9 @@ menu_exec_line() { sed -n 's/^Exec=//p' "$1" | sed 's/\\\\/\\/g; s/%%/%/g'; }
 
 # make_account NAME HOME: a throw-away account of the group nogroup, its home
 # not made. useradd fails for a moment while another holds the account files,
-# so it is tried a few times.
+# so it is tried again for a few seconds.
 make_account() {
-    tries=0
-    until useradd --no-create-home --home-dir "$2" --shell /bin/sh --no-user-group --gid nogroup "$1" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ "$tries" -le 50 ] || return 1
-        sleep 0.1
-    done
+    wait_for 5 useradd --no-create-home --home-dir "$2" --shell /bin/sh --no-user-group --gid nogroup "$1" 2>/dev/null
 }
 
 # scratch_folder NAME: a temporary folder, $tmp, that throw-away accounts can
