@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "graphics/display.h"
@@ -294,9 +293,12 @@ TEST_F(Monitors, ASplitOutputsHalfIsCoveredWholeAtStartAndAfterAChange) {
     ASSERT_NO_FATAL_FAILURE(title_answers_at(on_right));
 
     ASSERT_EQ(server_->set_monitor(1, "1280x800", 3840, 0), "");
-    std::this_thread::sleep_for(300ms);
+    // A game that lights a button under the pointer moved after the change
+    // has taken the change in (it fits its window to the monitors before it
+    // reads the pointer): its window stands where it will stay.
+    const bool clicked = game_->click(on_right.map(on_right.at.back()));
     ASSERT_TRUE(covers(right_half, seen)) << seen;
-    ASSERT_TRUE(game_->click(on_right.map(on_right.at.back()))) << game_->trouble();
+    ASSERT_TRUE(clicked) << game_->trouble();
     ASSERT_NO_FATAL_FAILURE(title_answers_at(on_right));
 }
 

@@ -8,28 +8,24 @@ cmake=$1 build=$2 bindir=$3 libexecdir=$4 datadir=$5
 
 need_accounts "the launcher was not tried among other accounts"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-accounts.XXXXXX")
-chmod 755 "$tmp"
+scratch_folder accounts
 player=tvxl-player-$$
 other=tvxl-other-$$
-made=
 runner=
 swapper=
+# The launcher and the swapper end before their accounts go.
 cleanup() {
     for pid in $runner $swapper; do
         if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
     done
-    for account in $made; do userdel "$account" 2>/dev/null || true; done
-    rm -rf -- "$tmp"
+    scratch_clean_up
 }
 trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
 
 # Both accounts have the group nogroup, so a folder of that group with write
 # for the group is one they share, as a synced folder is.
 for account in "$player" "$other"; do
-    make_account "$account" "$tmp/$account" || die "cannot make the account $account"
-    made="$made $account"
+    scratch_account "$account" "$tmp/$account"
 done
 as() { user=$1; shift; runuser -u "$user" -- "$@"; }
 
@@ -113,12 +109,7 @@ launch() {
     [ "$who" = root ] || set -- runuser -u "$player" -- "$@"
     "$@" </dev/null >"$tmp/$name.out" 2>"$tmp/$name.err" &
     runner=$!
-    tries=0
-    until [ -s "$tmp/logs/$name.pid" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 300 ] || die "$name: the launcher's shell did not start"
-        sleep 0.05
-    done
+    wait_for 15 test -s "$tmp/logs/$name.pid" || die "$name: the launcher's shell did not start"
     pid=$(cat -- "$tmp/logs/$name.pid")
     if [ "$planter" != - ]; then
         for file in $library_files; do

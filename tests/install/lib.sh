@@ -32,25 +32,27 @@ menu_exec_line() { sed -n 's/^Exec=//p' "$1" | sed 's/\\\\/\\/g; s/%%/%/g'; }
 
 # make_account NAME HOME: a throw-away account of the group nogroup, its home
 # not made. useradd fails for a moment while another holds the account files,
-# so it is tried a few times.
+# so it is tried again for a few seconds.
 make_account() {
-    tries=0
-    until useradd --no-create-home --home-dir "$2" --shell /bin/sh --no-user-group --gid nogroup "$1" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ "$tries" -le 50 ] || return 1
-        sleep 0.1
-    done
+    wait_for 5 useradd --no-create-home --home-dir "$2" --shell /bin/sh --no-user-group --gid nogroup "$1" 2>/dev/null
 }
 
 # scratch_folder NAME: a temporary folder, $tmp, that throw-away accounts can
-# enter (mode 0755); at the end the folder goes, and so does every account
-# made with scratch_account.
+# enter (mode 0755); at the end (scratch_clean_up) the folder goes, and so
+# does every account made with scratch_account.
 scratch_folder() {
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/talvenorix-$1.XXXXXX")
     chmod 755 "$tmp"
     scratch_accounts=
-    trap 'for scratch_made in $scratch_accounts; do userdel "$scratch_made" 2>/dev/null || true; done; rm -rf -- "$tmp"' EXIT
+    trap scratch_clean_up EXIT
     trap 'exit 1' HUP INT TERM
+}
+# scratch_clean_up: the end scratch_folder sets; a test whose accounts run
+# processes stops them in an EXIT trap of its own, which ends with this
+# (userdel refuses an account that still runs one).
+scratch_clean_up() {
+    for scratch_made in $scratch_accounts; do userdel "$scratch_made" 2>/dev/null || true; done
+    rm -rf -- "$tmp"
 }
 # scratch_account NAME HOME: make_account, the account removed at the end.
 scratch_account() {

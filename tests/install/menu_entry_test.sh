@@ -70,28 +70,20 @@ menu() { # menu NAME XDG_DATA_HOME
 }
 type_keys() { printf '%s' "$2" >>"$tmp/$1.keys"; }
 shows() { grep -qF -- "$2" "$tmp/$1.screen"; }
-# wait_shows NAME TEXT: waits until the terminal NAME shows TEXT.
+shows_or_gone() { shows "$1" "$2" || gone "$terminal"; }
+# wait_shows NAME TEXT: waits until the terminal NAME shows TEXT; fails when
+# it closes first.
 wait_shows() {
-    tries=0
-    until shows "$1" "$2"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 600 ] || ! kill -0 "$terminal" 2>/dev/null && ! shows "$1" "$2"; then
-            echo "--- terminal $1 shows:" >&2
-            cat -- "$tmp/$1.screen" >&2
-            cat -- "$tmp/$1.out" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    wait_for 60 shows_or_gone "$1" "$2" || true
+    shows "$1" "$2" && return 0
+    echo "--- terminal $1 shows:" >&2
+    cat -- "$tmp/$1.screen" >&2
+    cat -- "$tmp/$1.out" >&2
+    return 1
 }
 # closed PID: the terminal has closed; its exit code is in $status.
 closed() {
-    tries=0
-    while kill -0 "$1" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ "$tries" -le 300 ] || return 1
-        sleep 0.1
-    done
+    wait_for 30 gone "$1" || return 1
     status=0
     wait "$1" || status=$?
 }
@@ -128,28 +120,28 @@ check "the second copy ends with exit code 1" test "$status" -eq 1
 # --- The first copy plays and ends with ESC: its terminal closes by itself ----------
 terminal=$first
 type_keys first "$(printf 'Ana\r')"
-window=
-tries=0
-while [ -z "$window" ]; do
-    tries=$((tries + 1))
-    kill -0 "$first" 2>/dev/null && [ "$tries" -le 120 ] || {
-        cat -- "$tmp/first.screen" "$tmp/first.out" >&2
-        die "no window titled Talvenorix appeared"
-    }
-    sleep 1
+# game_window: the game's window is up, in $window, or its terminal has closed.
+game_window() {
     window=$(xdotool search --all --onlyvisible --name '^Talvenorix$' 2>/dev/null | head -n 1) || true
-done
+    [ -n "$window" ] || gone "$first"
+}
+wait_for 120 game_window || true
+[ -n "$window" ] || {
+    cat -- "$tmp/first.screen" "$tmp/first.out" >&2
+    die "no window titled Talvenorix appeared"
+}
 # Its lock file, .salvare.in.lock, stays beside them.
 check "the game has the six library files in the player's folder" \
     test "$(file_list "$data" | sed 's/\.salvare\.in\.lock //')" = "$(sorted_names $library_files salvare.in)"
-# ESC on the title screen ends the game; sent again if the first one came
-# before the game was listening.
-tries=0
-while kill -0 "$first" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -le 60 ] || { cat -- "$tmp/first.screen" >&2; die "the terminal did not close after ESC"; }
-    [ $((tries % 10)) -ne 1 ] || xdotool key --window "$window" Escape >/dev/null 2>&1 || true
-    sleep 1
+# ESC on the title screen ends the game; sent again, after 10 s of waiting
+# for the terminal to close, if the first one came before the game was
+# listening.
+escapes=0
+until gone "$first"; do
+    escapes=$((escapes + 1))
+    [ "$escapes" -le 6 ] || { cat -- "$tmp/first.screen" >&2; die "the terminal did not close after ESC"; }
+    xdotool key --window "$window" Escape >/dev/null 2>&1 || true
+    wait_for 10 gone "$first" || true
 done
 closed "$first"
 check "ESC ends the game with exit code 0" test "$status" -eq 0

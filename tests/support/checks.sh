@@ -21,6 +21,19 @@ finish() {
     [ "$failures" -eq 0 ] || die "$failures check(s) failed"
     echo "$1 passed"
 }
+# wait_for SECONDS COMMAND...: runs the command every 0.05 s until it
+# succeeds, SECONDS at the most; fails when it never did.
+wait_for() {
+    wait_for_steps=$(($1 * 20))
+    shift
+    until "$@"; do
+        wait_for_steps=$((wait_for_steps - 1))
+        [ "$wait_for_steps" -gt 0 ] || return 1
+        sleep 0.05
+    done
+}
+# gone PID: the process has ended.
+gone() { ! kill -0 "$1" 2>/dev/null; }
 set_in() { [ -n "${1-}" ] && [ "$1" != 0 ] && [ "$1" != false ]; }
 # unavailable WHY: a test that cannot run fails under the full test run
 # (TALVENORIX_REQUIRE_X=1) and CI, and is skipped (77) by hand.

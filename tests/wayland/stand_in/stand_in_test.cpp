@@ -11,17 +11,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "client_game.h"
 #include "graphics/display.h"
 #include "layout.h"
-#include "play_files.h"
 #include "support/stand_in/stand_in.h"
 #include "x_tools.h"
 #include "x_twin.h"
@@ -67,59 +64,25 @@ StandInCommit exact_pixels(const StandInScreen& s) {
     return {s.width, s.height, 1, s.units_w, s.units_h};
 }
 
-// The game on the stand-in, its name typed, in a play directory with the
-// known library; what it shows is read from the compositor, the pointer
-// moved in surface units.
-class StandInGame {
+// The game on the stand-in; only a picture whose commit has the output's
+// exact pixels is waited on, and the pointer is moved in surface units.
+class StandInGame : public ClientGame {
 public:
-    StandInGame(StandIn& compositor, const StandInScreen& screen) : compositor_(compositor) {
-        screen_is(screen);
-        dir_.write_known_library();
-        Spawn spawn;
-        spawn.args = {TALVENORIX_GAME};
-        spawn.env = compositor.env();
-        spawn.cwd = dir_.path();
-        process_ = start_named_game(spawn);
+    StandInGame(StandIn& compositor, const StandInScreen& screen)
+        : ClientGame(compositor.env(), [&compositor] { return compositor.picture(); }, {screen.width, screen.height}),
+          compositor_(compositor),
+          screen_(screen) {
+        read_only_when([this] {
+            const std::vector<StandInCommit> commits = compositor_.commits();
+            return !commits.empty() && commits.back() == exact_pixels(screen_);
+        });
     }
-    // After a failure the last picture is left in the play directory.
-    ~StandInGame() {
-        if (testing::Test::HasFailure()) {
-            if (const std::optional<Image> now = compositor_.picture()) save_png(*now, dir_.file("failure.png"));
-            dir_.keep();
-            std::cerr << "The play directory is kept in " << dir_.path() << "\n";
-        }
-        if (process_->running()) process_->kill_now(SIGKILL);
-    }
-    Process& process() { return *process_; }
-    const Layout& layout() const { return layout_; }
-    // The output the game is on now, which it lays out for as a start there.
+    // The output the game is on now.
     void screen_is(const StandInScreen& screen) {
         screen_ = screen;
-        layout_ = layout_for({screen.width, screen.height});
-        placement_ = as_laid_out({screen.width, screen.height});
+        laid_out_for({screen.width, screen.height});
     }
 
-    // The picture once the last commit was `commit`, `ready` holds for its
-    // pixels and they stay the same twice.
-    std::optional<Image> shows(const StandInCommit& commit, const std::function<bool(const Image&)>& ready) const {
-        const auto grab = [&]() -> std::optional<Image> {
-            const std::vector<StandInCommit> commits = compositor_.commits();
-            if (commits.empty() || !(commits.back() == commit)) return std::nullopt;
-            return compositor_.picture();
-        };
-        return steady_picture(grab, ready);
-    }
-    // The texts of a screen in yellow and nothing else, in exact pixels.
-    std::optional<Image> shows_only(const std::vector<Box>& texts) const {
-        const std::vector<Box> boxes = placed(texts, placement_);
-        return shows(exact_pixels(screen_), [&](const Image& now) { return shows_only_texts(now, boxes); });
-    }
-    bool cell_highlighted(int i, int j) const {
-        const Box cell = placed(layout_.cell(i, j), placement_);
-        return shows(exact_pixels(screen_), [&](const Image& now) {
-            return now.count(cell, rgb::green) == cell.w * cell.h;
-        }).has_value();
-    }
     // As a hand clicks: points at a label, away from the texts of the
     // screen it leads to, waits for it to turn green, clicks, and moves off
     // every button. (A new screen that comes up with a button under the
@@ -127,8 +90,8 @@ public:
     // compositor could have released that, and rightly takes a second
     // buffer then: a hand that clicks again soon after lands there too.)
     bool click(const Box& logical, const std::vector<Box>& next_texts) {
-        const Box b = placed(logical, placement_);
-        const std::vector<Box> next = placed(next_texts, placement_);
+        const Box b = placed(logical, placement());
+        const std::vector<Box> next = placed(next_texts, placement());
         int x = b.centre_x();
         for (int at = b.x + 2; at < b.x + b.w - 2; ++at) {
             const bool clear = std::none_of(next.begin(), next.end(), [&](const Box& n) {
@@ -147,7 +110,7 @@ public:
     // Points at the middle of a logical box, waits for it to turn green and
     // clicks, leaving the pointer there for the screen it leads to.
     bool click_and_stay(const Box& logical) {
-        const Box b = placed(logical, placement_);
+        const Box b = placed(logical, placement());
         return press_lit(b, b.centre_x());
     }
 
@@ -156,7 +119,7 @@ private:
     // green and clicks.
     bool press_lit(const Box& b, int x) {
         compositor_.move(units(x), units(b.centre_y()));
-        if (!shows(exact_pixels(screen_), [&](const Image& now) { return now.count(b, rgb::green) > 0; })) return false;
+        if (!shows([&](const Image& now) { return now.count(b, rgb::green) > 0; })) return false;
         compositor_.click();
         return true;
     }
@@ -168,10 +131,6 @@ private:
 
     StandIn& compositor_;
     StandInScreen screen_;
-    Layout layout_;
-    gfx::Placement placement_;
-    PlayDir dir_;
-    std::unique_ptr<Process> process_;
 };
 
 constexpr auto case_named = [](const auto& param_info) { return std::string(param_info.param.name); };
@@ -366,7 +325,7 @@ TEST(Buffers, ANewScreenWithAButtonUnderThePointerIsOnePicture) {
     ASSERT_TRUE(game.click_and_stay(at.joc_nou()));
     const gfx::Placement p = as_laid_out({screen.width, screen.height});
     const Box heading = placed(at.heading(), p), under = placed(at.level(1), p);
-    ASSERT_TRUE(game.shows(exact_pixels(screen), [&](const Image& now) {
+    ASSERT_TRUE(game.shows([&](const Image& now) {
         return now.count(heading, rgb::yellow) > 0 && now.count(under, rgb::green) > 0;
     })) << "the levels did not come with \"Usor\" lit under the pointer";
     EXPECT_EQ(compositor.buffers_made(), 1);

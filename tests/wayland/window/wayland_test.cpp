@@ -10,11 +10,11 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client_game.h"
 #include "graphics/display.h"
 #include "layout.h"
 #include "play_files.h"
@@ -53,54 +53,22 @@ struct Output {
     Layout layout() const { return layout_for(pixels); }
 };
 
-// The game on sway in `dir`, its name typed; everything drawn is read with
-// grim, and the pointer is moved in the output's surface units. With a
-// `protocol_log`, its WAYLAND_DEBUG=client log goes to that file.
-class WaylandGame {
+// The game on sway; the pointer is moved in the output's surface units.
+class SwayGame : public ClientGame {
 public:
-    WaylandGame(const Sway& sway, Input& input, PlayDir& dir, Output output, const std::string& protocol_log = "")
-        : sway_(sway), input_(input), dir_(dir), output_(output) {
-        Spawn spawn;
-        spawn.args = {TALVENORIX_GAME};
-        spawn.env = sway.env();
-        if (!protocol_log.empty()) {
-            spawn.args = {"sh", "-c", "exec \"$0\" 2>\"$1\"", TALVENORIX_GAME, protocol_log};
-            spawn.env.push_back("WAYLAND_DEBUG=client");
-        }
-        spawn.cwd = dir.path();
-        process_ = start_named_game(spawn);
-    }
-    // After a failure, the last picture is left in the play directory.
-    ~WaylandGame() {
-        if (testing::Test::HasFailure()) {
-            if (const std::optional<Image> now = sway_.grab()) save_png(*now, dir_.file("failure.png"));
-            dir_.keep();
-        }
-        if (process_->running()) process_->kill_now(SIGKILL);
-    }
-    Process& process() { return *process_; }
-    // The output changed to `output`, which the game now lays out for as a
-    // start there would.
+    SwayGame(const Sway& sway, Input& input, Output output, bool protocol_log = false)
+        : ClientGame(sway.env(), [&sway] { return sway.grab(); }, output.pixels, protocol_log),
+          input_(input),
+          output_(output) {}
+    // The output changed to `output`.
     void output_is(Output output) {
         output_ = output;
-        layout_ = output.layout();
-        placement_ = as_laid_out(output.pixels);
+        laid_out_for(output.pixels);
     }
-    const gfx::Placement& placement() const { return placement_; }
 
-    // The picture once `ready` holds for it and it stays the same twice.
-    std::optional<Image> shows(const std::function<bool(const Image&)>& ready) const {
-        return steady_picture([&] { return sway_.grab(); }, ready);
-    }
-    // The texts of a screen in yellow (lit where the placement puts them)
-    // and nothing else.
-    std::optional<Image> shows_only(const std::vector<Box>& texts) const {
-        const std::vector<Box> boxes = placed(texts, placement_);
-        return shows([&](const Image& now) { return shows_only_texts(now, boxes); });
-    }
     // Points at the middle of a logical box and clicks there.
     bool click(const Box& logical) {
-        const Box b = placed(logical, placement_);
+        const Box b = placed(logical, placement());
         const auto units = [&](int pixels) { return std::to_string(static_cast<int>(pixels / output_.scale)); };
         const std::string at = units(b.centre_x()) + " " + units(b.centre_y()) + " " + units(output_.pixels.width) +
                                " " + units(output_.pixels.height);
@@ -108,21 +76,17 @@ public:
     }
     // Title -> game choice -> an easy board, its centre cell highlighted.
     bool deal() {
-        const Layout& at = layout_;
+        const Layout& at = layout();
         if (!shows_only(at.title_screen()) || !click(at.start_joc())) return false;
         if (!shows_only(at.choice_screen()) || !click(at.joc_nou())) return false;
         if (!shows_only(at.difficulty_screen()) || !click(at.level(1))) return false;
         return cell_highlighted(5, 5);
     }
-    bool cell_highlighted(int i, int j) const {
-        const Box cell = placed(layout_.cell(i, j), placement_);
-        return shows([&](const Image& now) { return now.count(cell, rgb::green) == cell.w * cell.h; }).has_value();
-    }
     // The board drawn for the output it is on: its frame and "Înapoi"
     // alone, over the whole output.
     bool shows_board() const {
-        const Box frame = placed(layout_.board_frame(), placement_);
-        const Box back = placed(layout_.back(), placement_);
+        const Box frame = placed(layout().board_frame(), placement());
+        const Box back = placed(layout().back(), placement());
         return shows([&](const Image& now) {
             return now.width == output_.pixels.width && now.lit_outside({frame, back}) == 0 &&
                    now.at(frame.x + 1, frame.y + frame.h / 2) != rgb::black;
@@ -130,13 +94,20 @@ public:
     }
 
 private:
-    const Sway& sway_;
     Input& input_;
-    PlayDir& dir_;
     Output output_;
-    Layout layout_ = output_.layout();  // for the output it is on
-    gfx::Placement placement_ = as_laid_out(output_.pixels);
-    std::unique_ptr<Process> process_;
+};
+
+// A test's sway of one output, its keyboard and pointer, and the game on
+// it; START_ON_SWAY fails the test when any of them is missing.
+struct OnSway {
+    explicit OnSway(Output output, bool protocol_log = false)
+        : sway(output.pixels.width, output.pixels.height, output.scale),
+          input(sway),
+          game(sway, input, output, protocol_log) {}
+    Sway sway;
+    Input input;
+    SwayGame game;
 };
 
 // The test name of a case with a `name`.
@@ -146,6 +117,9 @@ constexpr auto case_named = [](const auto& param_info) { return std::string(para
 #define START_SWAY(sway, input)                                                         \
     ASSERT_TRUE((sway).ok()) << (sway).trouble();                                       \
     ASSERT_TRUE((input).ready()) << "the virtual keyboard and pointer did not appear"
+#define START_ON_SWAY(on)              \
+    START_SWAY((on).sway, (on).input); \
+    ASSERT_TRUE((on).game.process().started())
 
 // ---- The same pixels as X ---------------------------------------------------
 
@@ -161,16 +135,11 @@ class SamePixelsAsX : public testing::TestWithParam<PictureCase> {};
 // pixel for pixel what an X screen of the output's pixels shows.
 TEST_P(SamePixelsAsX, TitleAndRulesMatchAnXScreenOfTheSamePixels) {
     const Output out = GetParam().output;
-    Sway sway(out.pixels.width, out.pixels.height, out.scale);
-    Input input(sway);
-    START_SWAY(sway, input);
+    OnSway on(out);
+    START_ON_SWAY(on);
+    SwayGame& game = on.game;
     XTwin x_game(out.pixels);
     START_X_TWIN(x_game);
-
-    PlayDir wl_dir;
-    wl_dir.write_known_library();
-    WaylandGame game(sway, input, wl_dir, out);
-    ASSERT_TRUE(game.process().started());
     const Layout at = out.layout();
 
     const std::optional<Image> wl_title = game.shows_only(at.title_screen());
@@ -214,17 +183,13 @@ class OutputChange : public testing::TestWithParam<ChangeCase> {};
 // The board laid out and drawn again for the output's new pixels as on X,
 // the cursor where it was, and a click on "Înapoi" still lands there.
 TEST_P(OutputChange, LaysTheBoardOutAgainAndAClickStillLands) {
-    const Output before{{1920, 1080}, 1};
-    Sway sway(before.pixels.width, before.pixels.height, before.scale);
-    Input input(sway);
-    START_SWAY(sway, input);
-    PlayDir dir;
-    dir.write_known_library();
-    WaylandGame game(sway, input, dir, before);
+    OnSway on(Output{{1920, 1080}, 1});
+    START_ON_SWAY(on);
+    SwayGame& game = on.game;
     ASSERT_TRUE(game.deal()) << "no board: " << game.process().err();
 
     const ChangeCase& c = GetParam();
-    ASSERT_TRUE(sway.msg(std::string("output HEADLESS-1 ") + c.command));
+    ASSERT_TRUE(on.sway.msg(std::string("output HEADLESS-1 ") + c.command));
     game.output_is(c.after);
     const Layout at = c.after.layout();
     ASSERT_TRUE(game.shows_board()) << "the board was not laid out again for the new output";
@@ -259,19 +224,16 @@ ProtocolLog answered_log(const std::string& path) {
 // shown, and none has more pixels than the output.
 TEST(WaylandFrames, EveryConfigureIsAnsweredAndANewScaleWastesNoBuffer) {
     const Output before{{1920, 1080}, 1}, after{{1920, 1080}, 2};
-    Sway sway(before.pixels.width, before.pixels.height, before.scale);
-    Input input(sway);
-    START_SWAY(sway, input);
-    PlayDir dir;
-    dir.write_known_library();
-    const std::string log_path = dir.file("protocol.log");
-    WaylandGame game(sway, input, dir, before, log_path);
+    OnSway on(before, true);
+    START_ON_SWAY(on);
+    SwayGame& game = on.game;
+    const std::string log_path = game.protocol_log();
     ASSERT_TRUE(game.shows_only(before.layout().title_screen())) << "no title on sway";
     EXPECT_EQ(answered_log(log_path).unanswered, 0) << "a configure acked at the title had no commit after it";
 
     ASSERT_TRUE(game.deal()) << "no board";
     const std::size_t made_before = read_protocol_log(log_path).buffers.size();
-    ASSERT_TRUE(sway.msg("output HEADLESS-1 scale 2"));
+    ASSERT_TRUE(on.sway.msg("output HEADLESS-1 scale 2"));
     game.output_is(after);
     ASSERT_TRUE(game.shows_board()) << "the board was not drawn again at scale 2";
     const ProtocolLog log = answered_log(log_path);
@@ -362,23 +324,20 @@ class WaylandEnding : public testing::TestWithParam<EndingCase> {};
 // is saved and the code is 1; SIGTERM saves it and ends as the signal asks.
 TEST_P(WaylandEnding, EndsAsOnX) {
     const EndingCase& c = GetParam();
-    const Output out{{1920, 1080}, 1};
-    Sway sway(out.pixels.width, out.pixels.height, out.scale);
-    Input input(sway);
-    START_SWAY(sway, input);
-    PlayDir dir;
-    dir.write_known_library();
-    WaylandGame game(sway, input, dir, out);
+    OnSway on(Output{{1920, 1080}, 1});
+    START_ON_SWAY(on);
+    SwayGame& game = on.game;
     ASSERT_TRUE(game.deal()) << "no board: " << game.process().err();
-    c.end(sway, game.process());
+    c.end(on.sway, game.process());
     EXPECT_EQ(game.process().exit_code(10s), c.code) << game.process().err();
-    const std::optional<Save> save = parse_save(read_file(dir.file("salvare.in")));
+    const std::string saved = game.dir().file("salvare.in");
+    const std::optional<Save> save = parse_save(read_file(saved));
     if (c.saved) {
         ASSERT_TRUE(save) << "nothing saved";
         EXPECT_TRUE(save->board);
         EXPECT_EQ(save->M[5][5], 0);
     } else {
-        EXPECT_FALSE(file_exists(dir.file("salvare.in")));
+        EXPECT_FALSE(file_exists(saved));
     }
 }
 
