@@ -29,18 +29,8 @@ void Frame::add(Rect r, Size size) {
     r = clipped(r, size);
     if (r.w <= 0 || r.h <= 0) return;
     if (rects_.empty()) since_ = Clock::now();
-    for (std::size_t k = 0; k < rects_.size();) {
-        if (contains(rects_[k], r)) return;
-        if (overlap(r, rects_[k])) {
-            r = bounding(r, rects_[k]);
-            rects_[k] = rects_.back();
-            rects_.pop_back();
-            k = 0;
-        } else {
-            ++k;
-        }
-    }
-    rects_.push_back(r);
+    if (std::any_of(rects_.begin(), rects_.end(), [&r](const Rect& p) { return contains(p, r); })) return;
+    rects_.push_back(absorb(rects_, r, overlap));
     if (rects_.size() > kMostRects) {
         Rect all = rects_.front();
         for (const Rect& p : rects_) all = bounding(all, p);

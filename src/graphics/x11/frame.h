@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 #include "graphics/display.h"
@@ -12,6 +13,23 @@ namespace gfx::x11 {
 
 // The smallest rectangle holding both.
 Rect bounding(const Rect& a, const Rect& b);
+
+// Grows `r` by each rectangle of `rects` that `joins(that, r)`, taking it
+// out, until none left joins the grown one; returns the grown rectangle.
+template <class Joins>
+Rect absorb(std::vector<Rect>& rects, Rect r, Joins joins) {
+    for (std::size_t k = 0; k < rects.size();) {
+        if (joins(rects[k], r)) {
+            r = bounding(r, rects[k]);
+            rects[k] = rects.back();
+            rects.pop_back();
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    return r;
+}
 
 class Frame {
 public:

@@ -44,17 +44,7 @@ public:
                 ++k;
             }
         }
-        for (std::size_t k = 0; k < open_.size();) {
-            if (near(open_[k], r)) {
-                r = bounding(r, open_[k]);
-                open_[k] = open_.back();
-                open_.pop_back();
-                k = 0;
-            } else {
-                ++k;
-            }
-        }
-        open_.push_back(r);
+        open_.push_back(absorb(open_, r, near));
     }
     std::vector<Rect> finish() {
         done_.insert(done_.end(), open_.begin(), open_.end());
