@@ -112,8 +112,8 @@ public:
     virtual ~Display() = default;
 
     // Opens the connection to the display server, once; later calls do
-    // nothing. Where it cannot, the back end says why on the console and
-    // ends the game (end_game(Ending::cannot_open)).
+    // nothing. Where it cannot, the back end records why
+    // (record_ending(Ending::cannot_open, ...)) and returns.
     virtual void connect() {}
     // The logical drawing area a full-screen window would have (the screen
     // divided by scale()); valid after connect(), before open().
@@ -122,7 +122,7 @@ public:
     // returns the screen pixels to draw into (at least the area times
     // scale()); they stay valid until close(), at the place
     // pixels_to_draw() last gave, if it moved them. On failure the back end
-    // reports it on the console and ends the game as connect() does.
+    // records the ending as connect() does and returns no pixels.
     virtual PixelBuffer open(int width, int height, const char* title) = 0;
     // Screen pixels per logical pixel; valid after connect() or open().
     virtual Scale scale() { return {}; }
@@ -141,7 +141,8 @@ public:
     virtual std::uint32_t* pixels_to_draw() { return nullptr; }
     // Takes in pending events. With `wait` (the game has seen everything so
     // far), hands the next change of input to `input`, blocking until one
-    // has arrived: one change per wait, in the order they were made.
+    // has arrived or an ending is recorded: one change per wait, in the
+    // order they were made.
     virtual void pump(InputState& input, bool wait) = 0;
     // Whether a change waits to be handed over, so that pump(input, true)
     // would not block (for a caller that must never wait).
@@ -165,7 +166,8 @@ void new_window_pixels(PixelBuffer screen, Scale scale, Size area);
 Display* use_display(Display* display);
 Display* current_display();
 
-// Opens the current back end's display (Display::connect()).
+// Opens the current back end's display (Display::connect()); throws
+// GameEnded where it cannot.
 void connect_display();
 
 // The game's window back end, chosen for the desktop it runs on (choice/).

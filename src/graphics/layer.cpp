@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/quit_signals.h"
+
 namespace gfx {
 
 Layer& layer() {
@@ -27,11 +29,15 @@ void present_changes() {
     // (a new screen, a label redrawn on leaving): its next queries answer at
     // once instead of waiting for the next event.
     ++l.generation;
+    hand_over_ending();
 }
 
 void before_drawing() {
     Layer& l = layer();
-    if (l.open) l.canvas.move_pixels(l.display->pixels_to_draw());
+    if (!l.open) return;
+    std::uint32_t* moved = l.display->pixels_to_draw();
+    hand_over_ending();
+    l.canvas.move_pixels(moved);
 }
 
 void reset_input() {
@@ -58,6 +64,7 @@ Display* current_display() { return layer().display; }
 
 void connect_display() {
     if (Display* display = layer().display) display->connect();
+    hand_over_ending();
 }
 
 void new_window_pixels(PixelBuffer screen, Scale scale, Size area) {

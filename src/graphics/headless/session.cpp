@@ -9,6 +9,7 @@
 #include "graphics/headless/fixed_text.h"
 #include "graphics/headless/headless.h"
 #include "graphics/headless/headless_display.h"
+#include "graphics/quit_signals.h"
 #include "graphics/text.h"
 
 namespace headless {
@@ -49,7 +50,11 @@ void Session::start(const Options& options) {
 
 Session::~Session() {
     if (gfx::current_display() == &impl_->display) {
-        closegraph(-2);
+        try {
+            closegraph(-2);
+        } catch (const gfx::GameEnded&) {
+            // An ending the game was not there to take: the test is over.
+        }
         gfx::use_display(impl_->previous_display);
     }
     game_clock::set_clock(std::move(impl_->previous_clock));
