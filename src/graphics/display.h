@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
+#include <string>
 
 namespace gfx {
 
@@ -107,6 +109,14 @@ struct InputState {
     bool resized = false;     // the drawing area changed size, until clearresized
 };
 
+// What a desktop knows the window by besides its title: the app id of its
+// desktop entry (Wayland's app id; X's class where the program's own name
+// cannot be read) and its icon, a PNG (none: the desktop's own).
+struct WindowIdentity {
+    std::string app_id;
+    std::span<const unsigned char> icon_png;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -124,6 +134,8 @@ public:
     // pixels_to_draw() last gave, if it moved them. On failure the back end
     // records the ending as connect() does and returns no pixels.
     virtual PixelBuffer open(int width, int height, const char* title) = 0;
+    // Given before each open(): what the window is known by.
+    virtual void identify(const WindowIdentity&) {}
     // Screen pixels per logical pixel; valid after connect() or open().
     virtual Scale scale() { return {}; }
     virtual void close() = 0;
@@ -169,6 +181,8 @@ Display* current_display();
 // Opens the current back end's display (Display::connect()); throws
 // GameEnded where it cannot.
 void connect_display();
+// What the windows opened from now on are known by (Display::identify).
+void set_window_identity(WindowIdentity identity);
 
 // The game's window back end, chosen for the desktop it runs on (choice/).
 std::unique_ptr<Display> make_window_display();

@@ -31,6 +31,7 @@ int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     if (l.open) closegraph(-2);
     width = std::max(width, 1);
     height = std::max(height, 1);
+    l.display->identify(l.identity);
     const gfx::PixelBuffer screen = l.display->open(width, height, title != nullptr ? title : "");
     gfx::hand_over_ending();
     l.canvas.attach(screen, l.display->scale(), {width, height});

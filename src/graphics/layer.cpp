@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "graphics/quit_signals.h"
 
@@ -66,6 +67,8 @@ void connect_display() {
     if (Display* display = layer().display) display->connect();
     hand_over_ending();
 }
+
+void set_window_identity(WindowIdentity identity) { layer().identity = std::move(identity); }
 
 void new_window_pixels(PixelBuffer screen, Scale scale, Size area) {
     Layer& l = layer();

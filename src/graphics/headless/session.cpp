@@ -44,7 +44,7 @@ void Session::start(const Options& options) {
         gfx::use_text(options.font == Font::fixed ? &fixed_text() : &gfx::embedded_text());
     const gfx::Size area = d.screen_size();
     if (options.open_window) {
-        initwindow(area.width, area.height, "Talvenorix", -window_frame_width, -window_frame_height, false, true);
+        initwindow(area.width, area.height, "", -window_frame_width, -window_frame_height, false, true);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
 
     Scale scale() override { return window_.is_open() ? placement_.scale : scale_; }
 
+    void identify(const WindowIdentity& identity) override { app_id_ = identity.app_id; }
+
     PixelBuffer open(int width, int height, const char* title) override {
         connect();
         if (!connection_.is_open()) return {};
@@ -75,7 +78,7 @@ public:
         // Told inside libwayland's dispatch: recorded, and handed to the game
         // once the dispatch has returned.
         window_.on_close = [] { record_ending(Ending::closed); };
-        if (!window_.open(connection_, full_screen, units, title != nullptr ? title : "", guess_scale_)) {
+        if (!window_.open(connection_, full_screen, units, title != nullptr ? title : "", app_id_, guess_scale_)) {
             lost();
             return {};
         }
@@ -278,6 +281,7 @@ private:
     wl::Window window_;
     wl::Keyboard keyboard_;
     wl::Pointer pointer_;
+    std::string app_id_;
     Size screen_;
     Scale scale_;  // the scale the layout was made for
     int guess_scale_ = 1;

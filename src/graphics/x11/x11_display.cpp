@@ -61,6 +61,8 @@ public:
 
     Scale scale() override { return window_.id() != 0 ? placement_.scale : scale_; }
 
+    void identify(const WindowIdentity& identity) override { identity_ = identity; }
+
     PixelBuffer open(int width, int height, const char* title) override {
         connect();
         if (!connection_.is_open() || connection_.lost()) return {};
@@ -69,7 +71,7 @@ public:
         full_screen_ = width == screen.width && height == screen.height;
         const Rect box = full_screen_ ? monitor_
                                       : Rect{monitor_.x, monitor_.y, scale_.to_screen(width), scale_.to_screen(height)};
-        if (!window_.make(connection_, box, full_screen_, title != nullptr ? title : "")) {
+        if (!window_.make(connection_, box, full_screen_, title != nullptr ? title : "", identity_)) {
             lost();
             return {};
         }
@@ -367,6 +369,7 @@ private:
     x11::Window window_;
     x11::Image image_;
     x11::Keyboard keyboard_;
+    WindowIdentity identity_;
     Rect monitor_;       // the monitor the window opens on, once chosen
     Size monitor_size_;  // ... its pixels
     Scale scale_;        // ... its scale, which the layout was made for
