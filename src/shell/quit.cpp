@@ -19,45 +19,49 @@ namespace {
 
 int quit_code = -1;  // the quit sequence's code once it has saved
 
+// The line that says why no window can be had, or null.
+const char* window_failure_text(gfx::Failure failure) {
+    using gfx::Failure;
+    switch (failure) {
+    case Failure::no_display_server:
+        return "jocul are nevoie de un compozitor Wayland sau de un server X, dar niciun compozitor Wayland nu "
+               "raspunde si DISPLAY nu este setat";
+    case Failure::x_display_unset:
+        return "jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar DISPLAY nu este setat";
+    case Failure::x_server_silent:
+        return "jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar cel din DISPLAY nu raspunde";
+    case Failure::x_no_visual:
+        return "nu se poate deschide ecranul grafic (niciun vizual potrivit)";
+    case Failure::no_memory:
+        return "nu se poate deschide ecranul grafic (lipseste memoria)";
+    case Failure::compositor_silent:
+        return "nu se poate deschide ecranul grafic (compozitorul Wayland nu raspunde)";
+    default:
+        return nullptr;
+    }
+}
+
+// What the built-in font's failure was, or null.
+const char* font_failure_text(gfx::Failure failure) {
+    using gfx::Failure;
+    switch (failure) {
+    case Failure::font_renderer:
+        return "cannot start the font renderer";
+    case Failure::font_read:
+        return "cannot read the built-in font";
+    case Failure::font_size:
+        return "cannot size the built-in font";
+    default:
+        return nullptr;
+    }
+}
+
 // Why the window, or its text, cannot be had.
 void say_cannot_open(gfx::Failure failure, int error) {
-    using gfx::Failure;
-    const char* font = nullptr;
-    switch (failure) {
-    case Failure::none:
-        return;
-    case Failure::no_display_server:
-        console::message(
-            "jocul are nevoie de un compozitor Wayland sau de un server X, dar niciun compozitor Wayland nu "
-            "raspunde si DISPLAY nu este setat");
-        return;
-    case Failure::x_display_unset:
-        console::message("jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar DISPLAY nu este setat");
-        return;
-    case Failure::x_server_silent:
-        console::message(
-            "jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar cel din DISPLAY nu raspunde");
-        return;
-    case Failure::x_no_visual:
-        console::message("nu se poate deschide ecranul grafic (niciun vizual potrivit)");
-        return;
-    case Failure::no_memory:
-        console::message("nu se poate deschide ecranul grafic (lipseste memoria)");
-        return;
-    case Failure::compositor_silent:
-        console::message("nu se poate deschide ecranul grafic (compozitorul Wayland nu raspunde)");
-        return;
-    case Failure::font_renderer:
-        font = "cannot start the font renderer";
-        break;
-    case Failure::font_read:
-        font = "cannot read the built-in font";
-        break;
-    case Failure::font_size:
-        font = "cannot size the built-in font";
-        break;
+    if (const char* text = window_failure_text(failure)) console::message(text);
+    if (const char* what = font_failure_text(failure)) {
+        std::fprintf(stderr, "Talvenorix: %s (FreeType error %d)\n", what, error);
     }
-    std::fprintf(stderr, "Talvenorix: %s (FreeType error %d)\n", font, error);
 }
 
 }  // namespace
