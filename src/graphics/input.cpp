@@ -43,7 +43,8 @@ void pump(bool wait) {
     const int mx = l.input.mouse_x, my = l.input.mouse_y;
     const bool press = l.input.left_press, resized = l.input.resized;
     l.display->pump(l.input, wait);
-    // A wait that a quit signal ended hands it over here.
+    // What the back end recorded meanwhile (a close request, a lost display,
+    // a quit signal that ended its wait) leaves here.
     gfx::hand_over_ending();
     // A quit signal that came meanwhile is answered here, on the main
     // thread, once the game has acted on the keys that came before it.
