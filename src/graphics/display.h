@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
+#include <string>
 
 namespace gfx {
 
@@ -107,13 +109,21 @@ struct InputState {
     bool resized = false;     // the drawing area changed size, until clearresized
 };
 
+// What a desktop knows the window by besides its title: the app id of its
+// desktop entry (Wayland's app id; X's class where the program's own name
+// cannot be read) and its icon, a PNG (none: the desktop's own).
+struct WindowIdentity {
+    std::string app_id;
+    std::span<const unsigned char> icon_png;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
 
     // Opens the connection to the display server, once; later calls do
-    // nothing. Where it cannot, the back end says why on the console and
-    // ends the game (end_game(Ending::cannot_open)).
+    // nothing. Where it cannot, the back end records why
+    // (record_ending(Ending::cannot_open, ...)) and returns.
     virtual void connect() {}
     // The logical drawing area a full-screen window would have (the screen
     // divided by scale()); valid after connect(), before open().
@@ -122,8 +132,10 @@ public:
     // returns the screen pixels to draw into (at least the area times
     // scale()); they stay valid until close(), at the place
     // pixels_to_draw() last gave, if it moved them. On failure the back end
-    // reports it on the console and ends the game as connect() does.
+    // records the ending as connect() does and returns no pixels.
     virtual PixelBuffer open(int width, int height, const char* title) = 0;
+    // Given before each open(): what the window is known by.
+    virtual void identify(const WindowIdentity&) {}
     // Screen pixels per logical pixel; valid after connect() or open().
     virtual Scale scale() { return {}; }
     virtual void close() = 0;
@@ -141,7 +153,8 @@ public:
     virtual std::uint32_t* pixels_to_draw() { return nullptr; }
     // Takes in pending events. With `wait` (the game has seen everything so
     // far), hands the next change of input to `input`, blocking until one
-    // has arrived: one change per wait, in the order they were made.
+    // has arrived or an ending is recorded: one change per wait, in the
+    // order they were made.
     virtual void pump(InputState& input, bool wait) = 0;
     // Whether a change waits to be handed over, so that pump(input, true)
     // would not block (for a caller that must never wait).
@@ -165,8 +178,11 @@ void new_window_pixels(PixelBuffer screen, Scale scale, Size area);
 Display* use_display(Display* display);
 Display* current_display();
 
-// Opens the current back end's display (Display::connect()).
+// Opens the current back end's display (Display::connect()); throws
+// GameEnded where it cannot.
 void connect_display();
+// What the windows opened from now on are known by (Display::identify).
+void set_window_identity(WindowIdentity identity);
 
 // The game's window back end, chosen for the desktop it runs on (choice/).
 std::unique_ptr<Display> make_window_display();

@@ -5,6 +5,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/layer.h"
+#include "graphics/quit_signals.h"
 
 using gfx::layer;
 
@@ -30,7 +31,9 @@ int initwindow(int width, int height, const char* title, int, int, bool, bool) {
     if (l.open) closegraph(-2);
     width = std::max(width, 1);
     height = std::max(height, 1);
+    l.display->identify(l.identity);
     const gfx::PixelBuffer screen = l.display->open(width, height, title != nullptr ? title : "");
+    gfx::hand_over_ending();
     l.canvas.attach(screen, l.display->scale(), {width, height});
     l.open = true;
     l.color = WHITE;
@@ -60,6 +63,7 @@ void closegraph(int) {
     l.display->close();
     l.open = false;
     l.canvas.attach({});
+    gfx::hand_over_ending();
 }
 
 // ---- Drawing ---------------------------------------------------------------

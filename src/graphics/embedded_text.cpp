@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "console/cp1250.h"
 #include "graphics/graphics.h"
+#include "graphics/quit_signals.h"
 #include "graphics/text.h"
 
 // The TrueType files, from fonts.S.
@@ -79,9 +78,10 @@ struct Face {
     std::array<std::array<std::array<Glyph, 256>, kSizeCount>, slot_count> glyphs;
 };
 
-[[noreturn]] void fail(const char* what, FT_Error error) {
-    std::fprintf(stderr, "Talvenorix: %s (FreeType error %d)\n", what, static_cast<int>(error));
-    std::exit(1);
+// Built-in data that FreeType refuses: the game cannot draw its text. No C
+// library's frame is below: FreeType has returned.
+[[noreturn]] void fail(Failure what, FT_Error error) {
+    throw GameEnded{Ending::cannot_open, 0, what, static_cast<int>(error)};
 }
 
 // Channel-wise fg over under, with coverage a out of 255.
@@ -177,14 +177,14 @@ private:
         if (f.face != nullptr) return f;
         FT_Error error = 0;
         if (library_ == nullptr && (error = FT_Init_FreeType(&library_)) != 0)
-            fail("cannot start the font renderer", error);
+            fail(Failure::font_renderer, error);
         error = FT_New_Memory_Face(library_, f.data, static_cast<FT_Long>(f.data_end - f.data), 0,
                                    &f.face);
-        if (error != 0) fail("cannot read the built-in font", error);
+        if (error != 0) fail(Failure::font_read, error);
         for (int slot = 0; slot < slot_count; ++slot)
             for (int s = 0; s < kSizeCount; ++s)
                 if ((error = FT_New_Size(f.face, &f.sizes[slot][s])) != 0)
-                    fail("cannot size the built-in font", error);
+                    fail(Failure::font_size, error);
         set_sizes(f, logical_slot, Scale{});
         set_sizes(f, screen_slot, screen_scale_);
         return f;
@@ -199,7 +199,7 @@ private:
             if ((error = FT_Activate_Size(f.sizes[slot][s])) != 0 ||
                 (error = FT_Set_Char_Size(f.face, 0, static_cast<FT_F26Dot6>(std::max<std::int64_t>(em64, 64)),
                                           72, 72)) != 0)
-                fail("cannot size the built-in font", error);
+                fail(Failure::font_size, error);
         }
     }
 

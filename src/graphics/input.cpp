@@ -8,6 +8,9 @@
 // is, so the query waits for the next event. A query whose last answer
 // reported something (a key, a press) never waits: the game acted on it and
 // may not have looked at the rest of its input yet.
+//
+// An ending the back end recorded meanwhile (its close request, a lost
+// display) or a quit signal leaves the query as a gfx::GameEnded.
 #include "graphics/graphics.h"
 #include "graphics/layer.h"
 #include "graphics/quit_signals.h"
@@ -25,8 +28,13 @@ void answer_quit_signal_after_keys() {
     if (!gfx::quit_signal_waiting()) return;
     gfx::Layer& l = layer();
     if (!l.input.keys.empty()) return;
-    if (l.display != nullptr && l.display->input_pending(l.input)) return;
+    if (l.display != nullptr) {
+        const bool pending = l.display->input_pending(l.input);
+        gfx::hand_over_ending();
+        if (pending) return;
+    }
     gfx::answer_quit_signal();
+    gfx::hand_over_ending();
 }
 
 void pump(bool wait) {
@@ -35,6 +43,9 @@ void pump(bool wait) {
     const int mx = l.input.mouse_x, my = l.input.mouse_y;
     const bool press = l.input.left_press, resized = l.input.resized;
     l.display->pump(l.input, wait);
+    // What the back end recorded meanwhile (a close request, a lost display,
+    // a quit signal that ended its wait) leaves here.
+    gfx::hand_over_ending();
     // A quit signal that came meanwhile is answered here, on the main
     // thread, once the game has acted on the keys that came before it.
     answer_quit_signal_after_keys();
@@ -121,5 +132,6 @@ void clearresized() { layer().input.resized = false; }
 void delay(int milliseconds) {
     gfx::present_changes();
     if (layer().display != nullptr) layer().display->sleep_ms(milliseconds);
+    gfx::hand_over_ending();
     answer_quit_signal_after_keys();
 }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+
+#include "graphics/quit_signals.h"
 
 namespace gfx {
 
@@ -27,11 +30,15 @@ void present_changes() {
     // (a new screen, a label redrawn on leaving): its next queries answer at
     // once instead of waiting for the next event.
     ++l.generation;
+    hand_over_ending();
 }
 
 void before_drawing() {
     Layer& l = layer();
-    if (l.open) l.canvas.move_pixels(l.display->pixels_to_draw());
+    if (!l.open) return;
+    std::uint32_t* moved = l.display->pixels_to_draw();
+    hand_over_ending();
+    l.canvas.move_pixels(moved);
 }
 
 void reset_input() {
@@ -58,7 +65,10 @@ Display* current_display() { return layer().display; }
 
 void connect_display() {
     if (Display* display = layer().display) display->connect();
+    hand_over_ending();
 }
+
+void set_window_identity(WindowIdentity identity) { layer().identity = std::move(identity); }
 
 void new_window_pixels(PixelBuffer screen, Scale scale, Size area) {
     Layer& l = layer();

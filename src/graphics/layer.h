@@ -16,6 +16,7 @@ enum class Query { kbhit, mousex, mousey, ismouseclick, count };
 
 struct Layer {
     Display* display = nullptr;
+    WindowIdentity identity;  // given to each window as it opens
     TextRenderer* text = nullptr;  // null: the embedded faces
     bool open = false;
     Canvas canvas;

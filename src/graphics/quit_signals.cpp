@@ -1,17 +1,16 @@
 // The quit signals: a handler that only notes the signal and writes a byte
-// to a pipe; the game answers it from its next input query.
+// to a pipe; the game is handed it at its next input query. And the ending
+// a back end records, until the layer hands it over.
 #include "graphics/quit_signals.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "console/console_message.h"
 
 namespace gfx {
 namespace {
@@ -20,9 +19,9 @@ constexpr int caught[] = {SIGTERM, SIGHUP, SIGINT};
 
 volatile std::sig_atomic_t pending = 0;
 int wake[2] = {-1, -1};  // the self-pipe: read end, write end
-void (*answer)(int) = nullptr;
-bool answering = false;
-int (*decide_ending)(Ending) = nullptr;
+bool catching = false;
+bool answered = false;  // the signal that came is handed over already
+std::optional<GameEnded> recorded;
 
 std::function<void(int)>& ending() {
     static std::function<void(int)> installed;
@@ -37,6 +36,19 @@ extern "C" void note_signal(int signal) {
 
 }  // namespace
 
+void record_ending(Ending how, Failure failure, int error) {
+    if (!recorded) recorded = GameEnded{how, 0, failure, error};
+}
+
+bool ending_recorded() { return recorded.has_value(); }
+
+void hand_over_ending() {
+    if (!recorded) return;
+    const GameEnded ended = *recorded;
+    recorded.reset();
+    throw ended;
+}
+
 void notify_quit_signal(int signal) {
     pending = signal;
     if (wake[1] >= 0) {
@@ -45,8 +57,9 @@ void notify_quit_signal(int signal) {
     }
 }
 
-void catch_quit_signals(void (*on_signal)(int)) {
-    answer = on_signal;
+void catch_quit_signals() {
+    catching = true;
+    answered = false;
     pending = 0;
     if (wake[0] < 0 && ::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) wake[0] = wake[1] = -1;
     struct sigaction action {};
@@ -58,30 +71,29 @@ void catch_quit_signals(void (*on_signal)(int)) {
 
 int release_quit_signals() {
     for (int signal : caught) std::signal(signal, SIG_DFL);
-    answer = nullptr;
+    catching = false;
     for (int& fd : wake) {
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
-    const int signal = pending;
+    const int signal = answered ? 0 : pending;
     pending = 0;
+    answered = false;
     return signal;
 }
 
 int quit_signal_fd() { return wake[0]; }
 
-bool quit_signal_waiting() { return pending != 0 && answer != nullptr && !answering; }
+bool quit_signal_waiting() { return pending != 0 && catching && !answered; }
 
 void answer_quit_signal() {
     if (!quit_signal_waiting()) return;
-    answering = true;
-    answer(pending);
-    answering = false;
+    answered = true;
+    if (!recorded) recorded = GameEnded{Ending::signal, pending};
 }
 
-void end_as_signal(int signal) {
+int end_as_signal(int signal) {
     release_quit_signals();
-    answering = false;
     if (ending()) ending()(signal);
     std::fflush(nullptr);
     // The default action, now that nothing catches it any more.
@@ -90,21 +102,9 @@ void end_as_signal(int signal) {
     sigaddset(&set, signal);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     std::raise(signal);
-    _exit(128 + signal);
+    return 128 + signal;
 }
 
 void set_signal_ending(std::function<void(int)> replacement) { ending() = std::move(replacement); }
-
-void on_ending(int (*decide)(Ending)) { decide_ending = decide; }
-
-void end_game(Ending how) {
-    if (how == Ending::display_lost) console::message("legatura cu ecranul grafic s-a pierdut");
-    // Answered once: a loss met again while the answer saves ends at once.
-    int (*decide)(Ending) = std::exchange(decide_ending, nullptr);
-    const int code = decide != nullptr ? decide(how) : how == Ending::closed ? 0 : 1;
-    std::fflush(nullptr);
-    if (how == Ending::display_lost) _exit(code);
-    std::exit(code);
-}
 
 }  // namespace gfx

@@ -14,8 +14,10 @@ bool store_on_quit();
 int quit_sequence();
 // A new run: no quit sequence has saved yet.
 void begin_run();
-// How the game ends when its window back end ends it, and with which code:
-// the close request at once with 0, nothing saved; a lost display with ESC's
-// save and code 1, or, once the quit sequence has saved, only the quit
-// sequence's code; no display to open with 1.
-int game_ending(gfx::Ending ending);
+// How the game ends when something outside its flow ends it (the layer's
+// GameEnded), and with which code: the close request at once with 0,
+// nothing saved; a lost display with ESC's save and code 1, or, once the
+// quit sequence has saved, only the quit sequence's code; no display to open
+// (or no font) with 1, having said why; a quit signal after the quit
+// sequence, as the signal asks.
+int game_ended(const gfx::GameEnded& ended);

@@ -21,13 +21,6 @@
 
 namespace {
 
-// SIGTERM, SIGHUP or SIGINT while the window is open: what ESC would do,
-// then the end the signal asks for.
-void end_on_signal(int signal) {
-    quit_sequence();
-    gfx::end_as_signal(signal);
-}
-
 // Why a lock could not be used, in one line; the game goes on.
 void say_unchecked(const FolderLock& lock, const std::string& where, const std::string& lock_file) {
     const std::string lead = "nu se poate verifica daca jocul mai ruleaza " + where;
@@ -74,17 +67,10 @@ bool lock_game_folders() {
     return true;
 }
 
-}  // namespace
-
-int run_game() {
-    begin_run();
-    console::protect_standard_streams();
-    // Before anything is asked or touched: a second copy in this folder would
-    // lose the first one's boards, and a player must not type a name for a
-    // game that cannot show its window.
-    if (!lock_game_folders()) return 1;
-    gfx::on_ending(game_ending);
-    gfx::connect_display();  // now, or says why it cannot and ends
+// From the display's opening to the quit sequence; an ending from outside
+// the flow leaves it as a gfx::GameEnded.
+int play() {
+    gfx::connect_display();  // now, or the game is told why it cannot
 
     dealer::seed_random(static_cast<std::uint32_t>(game_clock::now_seconds()));
     citire_nume();
@@ -100,7 +86,9 @@ int run_game() {
     read_stored_history();
     take_window_size();
     console::clear();
-    gfx::catch_quit_signals(end_on_signal);
+    // SIGTERM, SIGHUP or SIGINT from now on: what ESC would do, then the end
+    // the signal asks for (game_ended).
+    gfx::catch_quit_signals();
     const int window = initwindow(layout.maxx, layout.maxy, "Talvenorix", -window_frame_width,
                                   -window_frame_height, false, true);
     setcurrentwindow(window);
@@ -108,6 +96,22 @@ int run_game() {
     run_flow();
     const int code = quit_sequence();
     // A signal that came during the quit sequence still ends the game its way.
-    if (const int signal = gfx::release_quit_signals()) gfx::end_as_signal(signal);
+    if (const int signal = gfx::release_quit_signals()) return gfx::end_as_signal(signal);
     return code;
+}
+
+}  // namespace
+
+int run_game() {
+    begin_run();
+    console::protect_standard_streams();
+    // Before anything is asked or touched: a second copy in this folder would
+    // lose the first one's boards, and a player must not type a name for a
+    // game that cannot show its window.
+    if (!lock_game_folders()) return 1;
+    try {
+        return play();
+    } catch (const gfx::GameEnded& ended) {
+        return game_ended(ended);
+    }
 }

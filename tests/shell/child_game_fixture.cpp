@@ -43,7 +43,7 @@ public:
         return inner_->open(width, height, title);
     }
     gfx::Scale scale() override { return inner_->scale(); }
-    void close() override { gfx::end_game(gfx::Ending::display_lost); }
+    void close() override { gfx::record_ending(gfx::Ending::display_lost); }
     void present(const gfx::Rect* rects, int count) override { inner_->present(rects, count); }
     void pump(gfx::InputState& input, bool wait) override { inner_->pump(input, wait); }
     bool input_pending(const gfx::InputState& input) override { return inner_->input_pending(input); }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console_message.h"
 #include "graphics/display.h"
 #include "graphics/quit_signals.h"
 #include "graphics/wayland/connection.h"
@@ -18,16 +17,11 @@ bool set(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Neither a compositor nor an X server to open a window on: the game says
-// so when it opens its display, after the checks that come before it.
+// Neither a compositor nor an X server to open a window on: the game is
+// told so when it opens its display, after the checks that come before it.
 class NoDisplay final : public Display {
 public:
-    void connect() override {
-        console::message(
-            "jocul are nevoie de un compozitor Wayland sau de un server X, dar niciun compozitor Wayland nu "
-            "raspunde si DISPLAY nu este setat");
-        end_game(Ending::cannot_open);
-    }
+    void connect() override { record_ending(Ending::cannot_open, Failure::no_display_server); }
     Size screen_size() override { return {}; }
     PixelBuffer open(int, int, const char*) override {
         connect();

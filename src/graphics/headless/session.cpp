@@ -9,6 +9,7 @@
 #include "graphics/headless/fixed_text.h"
 #include "graphics/headless/headless.h"
 #include "graphics/headless/headless_display.h"
+#include "graphics/quit_signals.h"
 #include "graphics/text.h"
 
 namespace headless {
@@ -43,13 +44,17 @@ void Session::start(const Options& options) {
         gfx::use_text(options.font == Font::fixed ? &fixed_text() : &gfx::embedded_text());
     const gfx::Size area = d.screen_size();
     if (options.open_window) {
-        initwindow(area.width, area.height, "Talvenorix", -window_frame_width, -window_frame_height, false, true);
+        initwindow(area.width, area.height, "", -window_frame_width, -window_frame_height, false, true);
     }
 }
 
 Session::~Session() {
     if (gfx::current_display() == &impl_->display) {
-        closegraph(-2);
+        try {
+            closegraph(-2);
+        } catch (const gfx::GameEnded&) {
+            // An ending the game was not there to take: the test is over.
+        }
         gfx::use_display(impl_->previous_display);
     }
     game_clock::set_clock(std::move(impl_->previous_clock));

@@ -1,17 +1,17 @@
 // The game's native Wayland window: the canvas draws straight into its
 // shared-memory buffer at the output's pixels, laid out by the same rule as
 // on an X screen of those pixels; keys, the pointer and the compositor's
-// requests feed the input state and the game's endings.
+// requests feed the input state and the endings it records.
 #include <time.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "console/console_message.h"
 #include "graphics/display.h"
-#include "graphics/input_queue.h"
+#include "graphics/queued_display.h"
 #include "graphics/quit_signals.h"
 #include "graphics/wayland/connection.h"
 #include "graphics/wayland/keyboard.h"
@@ -22,7 +22,7 @@
 namespace gfx {
 namespace {
 
-class WaylandDisplay final : public Display {
+class WaylandDisplay final : public QueuedDisplay {
 public:
     explicit WaylandDisplay(wl_display* answered) : answered_(answered) {}
 
@@ -42,8 +42,7 @@ public:
             if (window_.is_open()) window_.outputs_changed();
         };
         if (!connection_.open(std::exchange(answered_, nullptr))) {
-            console::message("nu se poate deschide ecranul grafic (compozitorul Wayland nu raspunde)");
-            end_game(Ending::cannot_open);
+            record_ending(Ending::cannot_open, Failure::compositor_silent);
         }
     }
 
@@ -66,15 +65,23 @@ public:
 
     Scale scale() override { return window_.is_open() ? placement_.scale : scale_; }
 
+    void identify(const WindowIdentity& identity) override { app_id_ = identity.app_id; }
+
     PixelBuffer open(int width, int height, const char* title) override {
         connect();
+        if (!connection_.is_open()) return {};
         const Size screen = screen_size();
         area_ = {width, height};
         const bool full_screen = width == screen.width && height == screen.height;
         // A plain window of the area's pixels at the laid-out scale.
         const Size units{scale_.to_screen(width) / guess_scale_, scale_.to_screen(height) / guess_scale_};
-        window_.on_close = [] { end_game(Ending::closed); };
-        if (!window_.open(connection_, full_screen, units, title != nullptr ? title : "", guess_scale_)) lost();
+        // Told inside libwayland's dispatch: recorded, and handed to the game
+        // once the dispatch has returned.
+        window_.on_close = [] { record_ending(Ending::closed); };
+        if (!window_.open(connection_, full_screen, units, title != nullptr ? title : "", app_id_, guess_scale_)) {
+            lost();
+            return {};
+        }
         window_.make_buffer();
         place();
         shown_ = false;
@@ -119,29 +126,18 @@ public:
         return view_.pixels;
     }
 
-    void pump(InputState& input, bool wait) override {
-        take_events(false);
-        if (!wait) return;
-        while (!queue_.pending(input)) {
-            wait_for_event();
-        }
-        queue_.deliver(input);
-    }
-
-    bool input_pending(const InputState& input) override {
-        take_events(true);
-        return queue_.pending(input);
-    }
-
     void sleep_ms(int milliseconds) override {
         show_pending();
-        if (!connection_.flush()) lost();
+        if (!connection_.flush()) {
+            lost();
+            return;
+        }
         timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
         if (milliseconds > 0) nanosleep(&pause, nullptr);
     }
 
 private:
-    [[noreturn]] static void lost() { end_game(Ending::display_lost); }
+    static void lost() { record_ending(Ending::display_lost); }
 
     void seat_changed(std::uint32_t capabilities) {
         if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0) {
@@ -233,11 +229,14 @@ private:
         if (pointer_known_) pointer_at(last_sx_, last_sy_, false);
     }
 
-    void take_events(bool read) {
+    void take_events(bool read) override {
         // A game kept busy by a stream of input still shows its drawing a
         // frame later at the latest.
         if (!pending_.empty() && Clock::now() - pending_since_ >= kPendingAtMost) show_pending();
-        if (!connection_.dispatch(read)) lost();
+        if (!connection_.dispatch(read)) {
+            lost();
+            return;
+        }
         settle();
     }
 
@@ -256,11 +255,14 @@ private:
     // (sway's software renderer) keeps a second one in use while the game
     // draws; once the game has rested a second, the one it released goes,
     // and a resting game holds one buffer (33 MB at 3840x2160, not 66).
-    void wait_for_event() {
+    void wait_for_event() override {
         show_pending();
         const int repeat = keyboard_.repeat_fd();
         bool rested = false;
-        if (!connection_.wait(quit_signal_fd(), repeat, window_.has_spare() ? kSpareMs : -1, &rested)) lost();
+        if (!connection_.wait(quit_signal_fd(), repeat, window_.has_spare() ? kSpareMs : -1, &rested)) {
+            lost();
+            return;
+        }
         settle();
         if (rested) {
             window_.drop_spare();
@@ -279,7 +281,7 @@ private:
     wl::Window window_;
     wl::Keyboard keyboard_;
     wl::Pointer pointer_;
-    InputQueue queue_;
+    std::string app_id_;
     Size screen_;
     Scale scale_;  // the scale the layout was made for
     int guess_scale_ = 1;

@@ -17,7 +17,8 @@
 
 namespace gfx::wl {
 
-bool Window::open(Connection& connection, bool full_screen, Size size, const std::string& title, int guess_scale) {
+bool Window::open(Connection& connection, bool full_screen, Size size, const std::string& title,
+                  const std::string& app_id, int guess_scale) {
     static const xdg_surface_listener surface_listener = {configure_surface};
     static const xdg_toplevel_listener toplevel_listener = {
         configure_toplevel, close_toplevel, [](void*, xdg_toplevel*, std::int32_t, std::int32_t) {},
@@ -46,7 +47,7 @@ bool Window::open(Connection& connection, bool full_screen, Size size, const std
     xdg_toplevel_add_listener(toplevel_, &toplevel_listener, this);
     xdg_toplevel_set_title(toplevel_, title.c_str());
     // The desktop entry's name: docks show its icon for the window.
-    xdg_toplevel_set_app_id(toplevel_, "talvenorix");
+    if (!app_id.empty()) xdg_toplevel_set_app_id(toplevel_, app_id.c_str());
     if (full_screen_) xdg_toplevel_set_fullscreen(toplevel_, nullptr);
     wl_surface_commit(surface_);
     while (!configured_) {
@@ -155,7 +156,7 @@ PixelBuffer Window::buffer() const {
 bool Window::allocate(Buffer& b, Size size, bool map_in) {
     static const wl_buffer_listener listener = {released};
     const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
-    const int fd = memfd_create("talvenorix", MFD_CLOEXEC);
+    const int fd = memfd_create("window-pixels", MFD_CLOEXEC);
     if (fd < 0) return false;
     if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
         ::close(fd);

@@ -29,7 +29,8 @@ public:
     // Makes the window and waits for its first configure. `size` is the
     // plain window's size in surface units, unused full screen;
     // `guess_scale` the buffer scale until the window is on an output.
-    bool open(Connection& connection, bool full_screen, Size size, const std::string& title, int guess_scale);
+    bool open(Connection& connection, bool full_screen, Size size, const std::string& title,
+              const std::string& app_id, int guess_scale);
     void close();
     bool is_open() const { return surface_ != nullptr; }
 

@@ -43,13 +43,13 @@ bool Connection::open(const std::function<void()>& also_ask) {
     c = xcb_connect(nullptr, &screen_number_);
     if (xcb_connection_has_error(c) != 0) {
         const char* display = std::getenv("DISPLAY");
-        why_ = display == nullptr || *display == '\0' ? "DISPLAY nu este setat" : "cel din DISPLAY nu raspunde";
+        why_ = display == nullptr || *display == '\0' ? Failure::x_display_unset : Failure::x_server_silent;
         close();
         return false;
     }
     screen = screen_of(c, screen_number_);
     if (screen == nullptr || !choose_format()) {
-        why_ = "";
+        why_ = Failure::x_no_visual;
         close();
         return false;
     }

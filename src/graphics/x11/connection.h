@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "graphics/quit_signals.h"
+
 namespace gfx::x11 {
 
 // The atoms the window uses, interned together.
@@ -50,7 +52,7 @@ public:
     bool is_open() const { return c != nullptr; }
     // Whether the connection was lost.
     bool lost() const { return c == nullptr || xcb_connection_has_error(c) != 0; }
-    const char* why() const { return why_; }
+    Failure why() const { return why_; }
 
     xcb_connection_t* c = nullptr;
     xcb_screen_t* screen = nullptr;
@@ -69,7 +71,7 @@ public:
 
 private:
     bool choose_format();
-    const char* why_ = "";
+    Failure why_ = Failure::none;
     int screen_number_ = 0;
 };
 

@@ -61,7 +61,7 @@ bool Image::attach(Size size) {
     const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
     const std::size_t shared_bytes =
         format.native() ? bytes : std::size_t{format.stride(size.width)} * static_cast<std::size_t>(size.height);
-    const int fd = memfd_create("talvenorix", MFD_CLOEXEC);
+    const int fd = memfd_create("window-pixels", MFD_CLOEXEC);
     if (fd < 0) return false;
     Mapping shared{nullptr, shared_bytes};
     if (ftruncate(fd, static_cast<off_t>(shared_bytes)) != 0 || (shared.data = map(shared_bytes, fd)) == nullptr) {

@@ -9,12 +9,6 @@
 #include <cstring>
 #include <vector>
 
-// The PNG of icon.S: dist/talvenorix.svg rendered once at 128x128.
-extern "C" {
-extern const unsigned char talvenorix_icon_png[];
-extern const unsigned char talvenorix_icon_png_end[];
-}
-
 namespace gfx::x11 {
 namespace {
 
@@ -24,12 +18,12 @@ void set_property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_
                         static_cast<std::uint32_t>(count), data);
 }
 
-// The icon as _NET_WM_ICON wants it: width, height, then ARGB pixels.
-std::vector<std::uint32_t> icon_cardinals() {
+// The icon `png` as _NET_WM_ICON wants it: width, height, then ARGB pixels.
+std::vector<std::uint32_t> icon_cardinals(std::span<const unsigned char> png) {
+    if (png.empty()) return {};
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    const auto size = static_cast<std::size_t>(talvenorix_icon_png_end - talvenorix_icon_png);
-    if (png_image_begin_read_from_memory(&image, talvenorix_icon_png, size) == 0) return {};
+    if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return {};
     // B, G, R, A bytes: a little-endian 0xAARRGGBB.
     image.format = PNG_FORMAT_BGRA;
     std::vector<std::uint32_t> cardinals(2 + static_cast<std::size_t>(image.width) * image.height);
@@ -44,7 +38,8 @@ std::vector<std::uint32_t> icon_cardinals() {
 
 }  // namespace
 
-bool Window::make(Connection& connection, const Rect& box, bool full_screen, const std::string& title) {
+bool Window::make(Connection& connection, const Rect& box, bool full_screen, const std::string& title,
+                  const WindowIdentity& identity) {
     connection_ = &connection;
     xcb_connection_t* c = connection.c;
     id_ = xcb_generate_id(c);
@@ -69,12 +64,12 @@ bool Window::make(Connection& connection, const Rect& box, bool full_screen, con
                       static_cast<std::int16_t>(box.y), static_cast<std::uint16_t>(box.w),
                       static_cast<std::uint16_t>(box.h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, connection.format.visual,
                       mask, values);
-    set_properties(full_screen, title);
-    set_icon();
+    set_properties(full_screen, title, identity.app_id);
+    set_icon(identity.icon_png);
     return !connection.lost();
 }
 
-void Window::set_properties(bool full_screen, const std::string& title) {
+void Window::set_properties(bool full_screen, const std::string& title, const std::string& app_id) {
     xcb_connection_t* c = connection_->c;
     const Atoms& a = connection_->atoms;
     set_property(c, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
@@ -82,7 +77,7 @@ void Window::set_properties(bool full_screen, const std::string& title) {
     // The class is the program's name, as the desktop entry knows it.
     char path[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "talvenorix";
+    std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : app_id;
     name = name.substr(name.rfind('/') + 1);
     const std::string wm_class = name + '\0' + name + '\0';
     set_property(c, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wm_class.size(), wm_class.data());
@@ -121,8 +116,8 @@ void Window::set_properties(bool full_screen, const std::string& title) {
     set_property(c, id_, a.net_wm_bypass_compositor, XCB_ATOM_CARDINAL, 32, 1, &bypass);
 }
 
-void Window::set_icon() {
-    const std::vector<std::uint32_t> icon = icon_cardinals();
+void Window::set_icon(std::span<const unsigned char> png) {
+    const std::vector<std::uint32_t> icon = icon_cardinals(png);
     if (icon.empty()) return;  // the desktop's generic icon
     set_property(connection_->c, id_, connection_->atoms.net_wm_icon, XCB_ATOM_CARDINAL, 32, icon.size(), icon.data());
 }

@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <span>
 #include <string>
 
 #include "graphics/display.h"
@@ -18,8 +19,10 @@ class Window {
 public:
     // Makes the window at `box` (root pixels); false when the server
     // refuses. A full-screen window asks the window manager for full screen
-    // from its first appearance; another keeps its size.
-    bool make(Connection& connection, const Rect& box, bool full_screen, const std::string& title);
+    // from its first appearance; another keeps its size. `identity` gives
+    // its class where the program's name cannot be read, and its icon.
+    bool make(Connection& connection, const Rect& box, bool full_screen, const std::string& title,
+              const WindowIdentity& identity);
     // Destroys it, where the connection still stands.
     void destroy();
     xcb_window_t id() const { return id_; }
@@ -35,8 +38,8 @@ public:
     void place(const Rect& box);
 
 private:
-    void set_properties(bool full_screen, const std::string& title);
-    void set_icon();
+    void set_properties(bool full_screen, const std::string& title, const std::string& app_id);
+    void set_icon(std::span<const unsigned char> png);
 
     Connection* connection_ = nullptr;
     xcb_window_t id_ = 0;

@@ -2,7 +2,7 @@
 // pixels at the monitor's resolution, put on the window once per presented
 // frame and only where they changed; keys, the pointer, the window
 // manager's requests and the monitors' changes feed the input state and the
-// game's endings. No request of a screen change waits for an answer.
+// endings it records. No request of a screen change waits for an answer.
 #include <poll.h>
 #include <time.h>
 #include <xcb/randr.h>
@@ -12,12 +12,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "console/console_message.h"
 #include "graphics/display.h"
-#include "graphics/input_queue.h"
+#include "graphics/queued_display.h"
 #include "graphics/quit_signals.h"
 #include "graphics/x11/connection.h"
 #include "graphics/x11/frame.h"
@@ -30,7 +28,7 @@
 namespace gfx {
 namespace {
 
-class X11Display final : public Display {
+class X11Display final : public QueuedDisplay {
 public:
     ~X11Display() override {
         close();
@@ -42,10 +40,8 @@ public:
         if (connection_.is_open()) return;
         xcb_randr_get_monitors_cookie_t monitors{};
         if (!connection_.open([&] { monitors = monitors_.ask(connection_); })) {
-            const std::string why = connection_.why();
-            console::message(why.empty() ? std::string("nu se poate deschide ecranul grafic (niciun vizual potrivit)")
-                                         : "jocul are nevoie de un server X (Xwayland pe un desktop Wayland), dar " + why);
-            end_game(Ending::cannot_open);
+            record_ending(Ending::cannot_open, connection_.why());
+            return;
         }
         monitors_.take(connection_, monitors);
         if (connection_.lost()) lost();
@@ -65,14 +61,20 @@ public:
 
     Scale scale() override { return window_.id() != 0 ? placement_.scale : scale_; }
 
+    void identify(const WindowIdentity& identity) override { identity_ = identity; }
+
     PixelBuffer open(int width, int height, const char* title) override {
         connect();
+        if (!connection_.is_open() || connection_.lost()) return {};
         const Size screen = screen_size();
         area_ = {width, height};
         full_screen_ = width == screen.width && height == screen.height;
         const Rect box = full_screen_ ? monitor_
                                       : Rect{monitor_.x, monitor_.y, scale_.to_screen(width), scale_.to_screen(height)};
-        if (!window_.make(connection_, box, full_screen_, title != nullptr ? title : "")) lost();
+        if (!window_.make(connection_, box, full_screen_, title != nullptr ? title : "", identity_)) {
+            lost();
+            return {};
+        }
         if (full_screen_ && connection_.randr) {
             xcb_randr_select_input(connection_.c, window_.id(),
                                    XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
@@ -82,8 +84,8 @@ public:
         // Made before the window maps, and drawn into: the first picture
         // comes with the mapping.
         if (!image_.make(connection_, window_.id(), {box.w, box.h})) {
-            console::message("nu se poate deschide ecranul grafic (lipseste memoria)");
-            end_game(Ending::cannot_open);
+            record_ending(Ending::cannot_open, Failure::no_memory);
+            return {};
         }
         place();
         pending_.clear();
@@ -116,21 +118,9 @@ public:
         }
     }
 
-    void pump(InputState& input, bool wait) override {
-        take_events(false);
-        if (!wait) return;
-        while (!queue_.pending(input)) wait_for_event();
-        queue_.deliver(input);
-    }
-
-    bool input_pending(const InputState& input) override {
-        take_events(true);
-        return queue_.pending(input);
-    }
-
     void sleep_ms(int milliseconds) override {
         show_pending();
-        flush();
+        if (!flush()) return;
         timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
         if (milliseconds > 0) nanosleep(&pause, nullptr);
     }
@@ -138,10 +128,13 @@ public:
 private:
     static constexpr auto kPendingAtMost = std::chrono::milliseconds(16);
 
-    [[noreturn]] static void lost() { end_game(Ending::display_lost); }
+    static void lost() { record_ending(Ending::display_lost); }
 
-    void flush() {
-        if (connection_.lost() || xcb_flush(connection_.c) <= 0) lost();
+    // False, with the loss recorded, when the connection is lost.
+    bool flush() {
+        if (!connection_.lost() && xcb_flush(connection_.c) > 0) return true;
+        lost();
+        return false;
     }
 
     // The view of the logical area on the window's pixels.
@@ -167,7 +160,7 @@ private:
         if (pending_.empty() || placing_) return;
         image_.put(pending_.rects().data(), static_cast<int>(pending_.rects().size()));
         pending_.clear();
-        flush();
+        if (!flush()) return;
         if (exposed_ && !settled_) {
             // The first picture is on its way: now the background, the
             // keymap and the arrow, which it need not wait for.
@@ -178,9 +171,11 @@ private:
         }
     }
 
+    void take_events(bool read) override { take(read); }
+
     // Handles what has come: with `read`, what waits on the socket too.
     // True when anything came.
-    bool take_events(bool read) {
+    bool take(bool read) {
         // A game kept busy by a stream of input still shows its drawing a
         // frame later at the latest.
         if (!pending_.empty() && x11::Frame::Clock::now() - pending_.since() >= kPendingAtMost) show_pending();
@@ -192,7 +187,10 @@ private:
                 handle(*event);
                 std::free(event);
             }
-            if (connection_.lost()) lost();
+            if (connection_.lost()) {
+                lost();
+                return any;
+            }
             take_pointer_reply();
             if (!monitors_changed_) return any;
             monitors_changed_ = false;
@@ -202,13 +200,12 @@ private:
 
     // Sleeps until the server, or a quit signal, wakes it; costs no CPU
     // meanwhile.
-    void wait_for_event() {
+    void wait_for_event() override {
         show_pending();
-        flush();
-        if (take_events(false)) return;
+        if (!flush() || take(false) || ending_recorded()) return;
         pollfd wake[2] = {{xcb_get_file_descriptor(connection_.c), POLLIN, 0}, {quit_signal_fd(), POLLIN, 0}};
         poll(wake, 2, -1);
-        take_events(true);
+        take(true);
         // Events that came before a signal are taken first; the layer
         // answers it once the game has had them.
         if (queue_.empty()) answer_quit_signal();
@@ -285,7 +282,8 @@ private:
         if (e.type != a.wm_protocols || e.format != 32) return;
         if (e.data.data32[0] == a.wm_delete_window) {
             // The close box ends the game at once; nothing is saved.
-            end_game(Ending::closed);
+            record_ending(Ending::closed);
+            return;
         }
         if (e.data.data32[0] == a.net_wm_ping) {
             xcb_client_message_event_t pong = e;
@@ -311,7 +309,10 @@ private:
             scale_ = scale_for_screen(pixels.width, pixels.height);
         }
         area_ = logical_size(pixels, scale_);
-        if (!image_.make(connection_, window_.id(), pixels)) lost();
+        if (!image_.make(connection_, window_.id(), pixels)) {
+            lost();
+            return;
+        }
         place();
         new_window_pixels(view_, placement_.scale, area_);
         queue_.push_resize();
@@ -368,7 +369,7 @@ private:
     x11::Window window_;
     x11::Image image_;
     x11::Keyboard keyboard_;
-    InputQueue queue_;
+    WindowIdentity identity_;
     Rect monitor_;       // the monitor the window opens on, once chosen
     Size monitor_size_;  // ... its pixels
     Scale scale_;        // ... its scale, which the layout was made for

@@ -4,13 +4,16 @@
 // colour, so a test can see the change reach the screen; a new window size
 // has it drawn again, as the game draws its screen again. Built twice: on the
 // X window, and (PROBE_CHOSEN_WINDOW) on the window the game chooses, native
-// under a Wayland compositor.
+// under a Wayland compositor. Its endings (the close box, a lost display, no
+// display to open) end it as they end the game.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "graphics/display.h"
 #include "graphics/graphics.h"
+#include "graphics/quit_signals.h"
+#include "shell/game.h"
 
 namespace {
 
@@ -25,15 +28,7 @@ void draw_marker(int color) {
     fillpoly(4, square);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef PROBE_CHOSEN_WINDOW
-    auto display = gfx::make_window_display();
-#else
-    auto display = gfx::make_x11_display();
-#endif
-    gfx::use_display(display.get());
+[[noreturn]] void probe(int argc, char** argv) {
     gfx::connect_display();
 
     // Without arguments the drawing area covers the screen, as in the game.
@@ -65,5 +60,21 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             clearmouseclick(WM_LBUTTONDOWN);
         }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef PROBE_CHOSEN_WINDOW
+    auto display = gfx::make_window_display();
+#else
+    auto display = gfx::make_x11_display();
+#endif
+    gfx::use_display(display.get());
+    try {
+        probe(argc, argv);
+    } catch (const gfx::GameEnded& ended) {
+        return game_ended(ended);
     }
 }

@@ -1,4 +1,4 @@
-/* The window's icon, a PNG built into the executable (see window_icon.cpp).
+/* The window's icon, a PNG built into the executable (see main.cpp).
    The build passes its path. */
 
     .section .rodata.talvenorix_icon, "a", @progbits
