@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "graphics/wayland/let_go.h"
+#include "graphics/let_go.h"
 #include "fractional-scale-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-shell-client.h"

@@ -13,13 +13,6 @@
 
 namespace gfx::wl {
 
-// The codes of a key whose symbol (after the keymap's modifiers, NumLock
-// among them) is `sym` and whose text is `utf8`: ESC 27, Enter 13,
-// Backspace 8, Tab 9, digits from both rows, 0 then the PC scan code for
-// arrows, Home, End, PgUp, PgDn, Ins, Del and F1-F10 (the keypad's as its
-// printed keys with NumLock off), printable ASCII as itself.
-std::vector<std::int8_t> key_codes(xkb_keysym_t sym, const char* utf8);
-
 class Keyboard {
 public:
     ~Keyboard() { release(); }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "graphics/wayland/let_go.h"
+#include "graphics/let_go.h"
 
 namespace gfx::wl {
 

@@ -10,7 +10,7 @@
 #include <numeric>
 
 #include "graphics/framebuffer_pages.h"
-#include "graphics/wayland/let_go.h"
+#include "graphics/let_go.h"
 #include "fractional-scale-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-shell-client.h"

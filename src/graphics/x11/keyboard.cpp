@@ -3,8 +3,8 @@
 
 #include <xkbcommon/xkbcommon-x11.h>
 
-#include "graphics/wayland/keyboard.h"
-#include "graphics/wayland/let_go.h"
+#include "graphics/let_go.h"
+#include "graphics/xkb/key_symbols.h"
 
 namespace gfx::x11 {
 
@@ -24,9 +24,9 @@ bool Keyboard::load(xcb_connection_t* c) {
 }
 
 void Keyboard::release() {
-    wl::let_go(state_, xkb_state_unref);
-    wl::let_go(keymap_, xkb_keymap_unref);
-    wl::let_go(context_, xkb_context_unref);
+    let_go(state_, xkb_state_unref);
+    let_go(keymap_, xkb_keymap_unref);
+    let_go(context_, xkb_context_unref);
 }
 
 std::vector<std::int8_t> Keyboard::codes(std::uint8_t keycode, std::uint16_t state) const {
@@ -38,7 +38,7 @@ std::vector<std::int8_t> Keyboard::codes(std::uint8_t keycode, std::uint16_t sta
     const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
     char text[16] = {};
     xkb_state_key_get_utf8(state_, keycode, text, sizeof text);
-    return wl::key_codes(sym, text);
+    return xkb::key_codes(sym, text);
 }
 
 }  // namespace gfx::x11

@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "graphics/wayland/keyboard.h"
+#include "graphics/xkb/key_symbols.h"
 
 namespace {
 
 using Codes = std::vector<int>;
 
 Codes codes(xkb_keysym_t sym, const char* text) {
-    const std::vector<std::int8_t> got = gfx::wl::key_codes(sym, text);
+    const std::vector<std::int8_t> got = gfx::xkb::key_codes(sym, text);
     return Codes(got.begin(), got.end());
 }
 
