@@ -4,9 +4,10 @@
 // MIT-SHM (a relay on the loopback counting the bytes, with a round trip of
 // 0 and 50 ms) the bytes and time to the first picture, the round trips
 // they took, and for the game the bytes of its title to its board and of
-// one arrow.
+// the arrows on its board.
 //
-//   peer_figures --game EXE [--before EXE] --data DIR [--runs N] [--remote-runs N]
+//   peer_figures --game EXE [--before EXE] --data DIR [--runs N] [--remote-runs N] [local] [remote] [sway]
+//   (the sections named, all three by default)
 //
 // The first picture is judged alike for every program: the last change of
 // the screen before it stays still for half a second (X: the server's
@@ -14,7 +15,6 @@
 // first take equal to the one it settles on). Each program runs once more
 // than counted, first, to warm the caches, and the programs take turns run
 // by run. Peers missing from the machine are left out of the tables.
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "click_points.h"
+#include "peer_programs.h"
 #include "game_process.h"
 #include "screen_changes.h"
 #include "screen_polls.h"
@@ -41,6 +42,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace perf;
 using Clock = std::chrono::steady_clock;
 
 void require(bool ok, const std::string& what) {
@@ -57,71 +59,12 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct Program {
-    std::string name;
-    std::filesystem::path executable;
-    bool game = false;     // ours: plays from a folder with the library
-    bool wayland = true;   // has a native Wayland window
-};
-
 struct Options {
     std::vector<Program> programs;
     std::filesystem::path data;
     int runs = 7, remote_runs = 3;
+    std::vector<std::string> sections;
 };
-
-// Every program in a folder of its own that is also its home, kept over the
-// runs as a player's is: the game's library, the peers' settings.
-class Homes {
-public:
-    explicit Homes(const Options& o) {
-        for (std::size_t k = 0; k < o.programs.size(); ++k) folders_.push_back(std::make_unique<perf::PlayFolder>(o.data));
-    }
-    const std::filesystem::path& of(std::size_t k) const { return folders_[k]->path(); }
-
-private:
-    std::vector<std::unique_ptr<perf::PlayFolder>> folders_;
-};
-
-// A session bus for the whole run, as a desktop has: GTK programs join it
-// as they start.
-class SessionBus {
-public:
-    SessionBus() {
-        xtest::Spawn spawn;
-        spawn.args = {"dbus-daemon", "--session", "--nofork", "--print-address=1"};
-        daemon_ = std::make_unique<xtest::Process>(spawn);
-        const auto line = daemon_->line(10s);
-        require(line.has_value() && !line->empty(), "no session bus (dbus-daemon)");
-        address_ = *line;
-    }
-    const std::string& address() const { return address_; }
-
-private:
-    std::unique_ptr<xtest::Process> daemon_;
-    std::string address_;
-};
-
-// Starts program `p` from `home` with `env` (the display's).
-std::unique_ptr<xtest::Process> start(const Program& p, const std::filesystem::path& home,
-                                      std::vector<std::string> env, const SessionBus& bus, bool on_wayland) {
-    xtest::Spawn spawn;
-    spawn.args = {p.executable.string()};
-    env = xtest::changed(env, {"HOME=" + home.string(), "DBUS_SESSION_BUS_ADDRESS=" + bus.address(),
-                               std::string("GDK_BACKEND=") + (on_wayland ? "wayland" : "x11"), "XDG_CONFIG_HOME",
-                               "XDG_DATA_HOME", "XDG_CACHE_HOME"});
-    spawn.env = env;
-    spawn.cwd = home.string();
-    spawn.quiet = true;
-    auto process = std::make_unique<xtest::Process>(spawn);
-    process->close_input();  // the game's name prompt: input at its end
-    return process;
-}
-
-void stop(xtest::Process& process) {
-    process.kill_now(SIGTERM);
-    if (!process.exit_code(3s)) process.kill_now(SIGKILL);
-}
 
 struct Start {
     double first_ms = 0, picture_ms = 0, rss_mb = 0;
@@ -130,8 +73,12 @@ struct Start {
 
 // ---- Local X ---------------------------------------------------------------
 
+// `still`: how long the screen must stand still after a change to count as
+// done; over a slow line a program may ask its way for many round trips
+// between two changes.
 std::vector<std::vector<Start>> on_x(const Options& o, const Homes& homes, const SessionBus& bus,
-                                     const std::string& display, const xtest::Relay* relay, int runs) {
+                                     const std::string& display, const xtest::Relay* relay, int runs,
+                                     std::chrono::milliseconds still) {
     perf::ScreenChanges changes(display);
     require(changes.ok(), "no Damage on " + display);
     const xtest::Screen screen(display);
@@ -145,12 +92,13 @@ std::vector<std::vector<Start>> on_x(const Options& o, const Homes& homes, const
             const std::uint64_t sent = relay ? relay->sent() : 0, received = relay ? relay->received() : 0;
             const auto t0 = Clock::now();
             auto process = start(o.programs[k], homes.of(k), xtest::environment(client_display), bus, false);
-            const auto seen = changes.settle(t0, 500ms, 30s);
+            const auto seen = changes.settle(t0, still, 30s);
             require(seen.has_value(), o.programs[k].name + " showed nothing on " + display);
             // The game's picture is known: the judge must have waited for it.
             require(!o.programs[k].game || (perf::has_colour(screen, at.start_game, perf::x_yellow) &&
                                             perf::has_colour(screen, at.instructions, perf::x_yellow)),
-                    o.programs[k].name + ": the screen stood still before the title was drawn");
+                    o.programs[k].name + ": the screen stood still before the title was drawn, on " +
+                        client_display);
             Start s{seen->first_ms, seen->last_ms, perf::memory(process->pid()).rss_mb};
             if (relay) s.sent = relay->sent() - sent, s.received = relay->received() - received;
             if (run > 0) out[k].push_back(s);
@@ -175,11 +123,13 @@ std::uint64_t settled_bytes(const xtest::Relay& relay, std::uint64_t from) {
 }
 
 struct Remote {
-    std::uint64_t title_to_board = 0, arrow = 0;
+    std::uint64_t title_to_board = 0;
+    std::vector<std::uint64_t> arrows;  // each alone, along the middle row
 };
 
 // The game over the relay: its title, the board dealt through the menus
-// (the pointer driven on the server itself), one arrow.
+// (the pointer driven on the server itself), eight arrows one at a time:
+// what one costs depends on the digits in the cells it leaves and enters.
 Remote game_remote(const Program& p, const std::filesystem::path& home, const SessionBus& bus,
                    const std::string& display, const xtest::Relay& relay) {
     const xtest::Screen screen(display);
@@ -198,9 +148,12 @@ Remote game_remote(const Program& p, const std::filesystem::path& home, const Se
     }
     screen.move(screen.width() - 1, screen.height() - 1);
     r.title_to_board = settled_bytes(relay, mark);
-    mark = relay.sent();
-    screen.key("Left");
-    r.arrow = settled_bytes(relay, mark);
+    require(perf::wait_pixel(screen, at.cell_x(5), at.cell_y(5), perf::x_green, 2s), "no board over TCP");
+    for (const char* key : {"Left", "Left", "Left", "Left", "Right", "Right", "Right", "Right"}) {
+        mark = relay.sent();
+        screen.key(key);
+        r.arrows.push_back(settled_bytes(relay, mark));
+    }
     stop(*game);
     return r;
 }
@@ -307,7 +260,7 @@ void local_tables(const Options& o, const Homes& homes, const SessionBus& bus) {
     for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         const xtest::XServer server(w, h);
         require(!server.name().empty(), "Xvfb did not start");
-        const auto starts = on_x(o, homes, bus, server.name(), nullptr, o.runs);
+        const auto starts = on_x(o, homes, bus, server.name(), nullptr, o.runs, 500ms);
         std::printf("\nLocal X, Xvfb %dx%d, no window manager; median of %d (ms from exec, MB)\n", w, h, o.runs);
         header(o, "figure");
         std::vector<double> picture;
@@ -332,15 +285,21 @@ void remote_tables(const Options& o, const Homes& homes, const SessionBus& bus) 
     for (int i = 0; i < 2; ++i) {
         const xtest::Relay relay(server.name(), std::chrono::milliseconds(i == 0 ? 0 : 25));
         require(!relay.name().empty(), "the relay found no free port");
-        at[i] = on_x(o, homes, bus, server.name(), &relay, i == 0 ? o.runs : o.remote_runs);
+        // At 50 ms the screen must stand still for 60 round trips.
+        at[i] = i == 0 ? on_x(o, homes, bus, server.name(), &relay, o.runs, 500ms)
+                       : on_x(o, homes, bus, server.name(), &relay, o.remote_runs, 3000ms);
     }
     const xtest::Relay relay(server.name());
     const Remote game = game_remote(o.programs[0], homes.of(0), bus, server.name(), relay);
     std::vector<std::uint64_t> arrows;
     for (std::size_t k = 0; k < o.programs.size(); ++k) {
-        arrows.push_back(k == 0 ? game.arrow
+        const auto median_arrow = [](const Remote& r) {
+            std::vector<double> v(r.arrows.begin(), r.arrows.end());
+            return static_cast<std::uint64_t>(median(v));
+        };
+        arrows.push_back(k == 0 ? median_arrow(game)
                          : o.programs[k].game
-                             ? game_remote(o.programs[k], homes.of(k), bus, server.name(), relay).arrow
+                             ? median_arrow(game_remote(o.programs[k], homes.of(k), bus, server.name(), relay))
                              : peer_arrow(o.programs[k], homes.of(k), bus, server.name(), relay));
     }
     const auto med = [&](int i, std::size_t k, const std::function<double(const Start&)>& f) {
@@ -360,9 +319,12 @@ void remote_tables(const Options& o, const Homes& homes, const SessionBus& bus) 
         return number((med(1, k, [](const Start& s) { return s.picture_ms; }) -
                        med(0, k, [](const Start& s) { return s.picture_ms; })) / 50.0, 0);
     });
-    row(o, "kB sent for one arrow (peers: first screen)", [&](std::size_t k) { return kb(double(arrows[k])); });
-    std::printf("the game, title to board: %.1f kB sent (target at most 1,000 kB); one arrow on the board: %.2f kB "
-                "(target at most 4 kB)\n", static_cast<double>(game.title_to_board) / 1000.0, static_cast<double>(game.arrow) / 1000.0);
+    row(o, "kB sent for one arrow (games: median of 8)", [&](std::size_t k) { return kb(double(arrows[k])); });
+    const auto [least, most] = std::minmax_element(game.arrows.begin(), game.arrows.end());
+    std::printf("the game, title to board: %.1f kB sent (target at most 1,000 kB); one arrow on the board: "
+                "%.2f-%.2f kB (target at most 4 kB); peers' arrow on their first screen\n",
+                static_cast<double>(game.title_to_board) / 1000.0, static_cast<double>(*least) / 1000.0,
+                static_cast<double>(*most) / 1000.0);
     std::fflush(stdout);
 }
 
@@ -379,8 +341,15 @@ void sway_table(const Options& o, const Homes& homes, const SessionBus& bus) {
 
 std::optional<Options> parse(int argc, char** argv) {
     Options o;
-    for (int k = 1; k + 1 < argc; k += 2) {
-        const std::string name = argv[k], value = argv[k + 1];
+    for (int k = 1; k < argc; k += 2) {
+        const std::string name = argv[k];
+        if (name == "local" || name == "remote" || name == "sway") {
+            o.sections.push_back(name);
+            --k;
+            continue;
+        }
+        if (k + 1 == argc) return std::nullopt;
+        const std::string value = argv[k + 1];
         if (name == "--game") o.programs.insert(o.programs.begin(), {"game", std::filesystem::absolute(value), true});
         else if (name == "--before") o.programs.push_back({"game before", std::filesystem::absolute(value), true});
         else if (name == "--data") o.data = std::filesystem::absolute(value);
@@ -388,7 +357,8 @@ std::optional<Options> parse(int argc, char** argv) {
         else if (name == "--remote-runs") o.remote_runs = std::atoi(value.c_str());
         else return std::nullopt;
     }
-    if (argc % 2 == 0 || o.programs.empty() || !o.programs[0].game || o.data.empty() || o.runs < 1 || o.remote_runs < 1)
+    if (o.sections.empty()) o.sections = {"local", "remote", "sway"};
+    if (o.programs.empty() || !o.programs[0].game || o.data.empty() || o.runs < 1 || o.remote_runs < 1)
         return std::nullopt;
     // Debian's own Sudoku games; FLTK's draws on X alone.
     for (const Program& peer : {Program{"GNOME Sudoku", "/usr/games/gnome-sudoku"},
@@ -405,16 +375,20 @@ std::optional<Options> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const std::optional<Options> o = parse(argc, argv);
     if (!o) {
-        std::fprintf(stderr, "usage: peer_figures --game EXE [--before EXE] --data DIR [--runs N] [--remote-runs N]\n");
+        std::fprintf(stderr, "usage: peer_figures --game EXE [--before EXE] --data DIR [--runs N] [--remote-runs N] "
+                             "[local] [remote] [sway]\n");
         return 2;
     }
     try {
         const SessionBus bus;
-        const Homes homes(*o);
+        require(!bus.address().empty(), "no session bus (dbus-daemon)");
+        const Homes homes(o->programs.size(), o->data);
         for (const Program& p : o->programs) std::printf("%-12s %s\n", p.name.c_str(), p.executable.c_str());
-        local_tables(*o, homes, bus);
-        remote_tables(*o, homes, bus);
-        sway_table(*o, homes, bus);
+        for (const std::string& section : o->sections) {
+            if (section == "local") local_tables(*o, homes, bus);
+            if (section == "remote") remote_tables(*o, homes, bus);
+            if (section == "sway") sway_table(*o, homes, bus);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "peer_figures: %s\n", e.what());
         return 1;
