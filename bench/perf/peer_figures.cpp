@@ -32,6 +32,7 @@
 #include "click_points.h"
 #include "peer_programs.h"
 #include "game_process.h"
+#include "measures.h"
 #include "screen_changes.h"
 #include "screen_polls.h"
 #include "support/process.h"
@@ -44,20 +45,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace perf;
 using Clock = std::chrono::steady_clock;
-
-void require(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Options {
     std::vector<Program> programs;
@@ -109,17 +96,10 @@ std::vector<std::vector<Start>> on_x(const Options& o, const Homes& homes, const
     return out;
 }
 
-// Bytes a relay carries from now until the client has sent nothing for a
-// while.
+// Bytes the clients have sent since `from` once they have sent nothing for
+// a while.
 std::uint64_t settled_bytes(const xtest::Relay& relay, std::uint64_t from) {
-    std::uint64_t seen = relay.sent();
-    for (int quiet = 0; quiet < 6;) {
-        std::this_thread::sleep_for(50ms);
-        const std::uint64_t now = relay.sent();
-        quiet = now == seen ? quiet + 1 : 0;
-        seen = now;
-    }
-    return seen - from;
+    return relay.sent_once_quiet(300ms) - from;
 }
 
 struct Remote {
@@ -171,7 +151,7 @@ std::uint64_t peer_arrow(const Program& p, const std::filesystem::path& home, co
         screen.move(box.centre_x(), box.centre_y());
         std::this_thread::sleep_for(300ms);
     }
-    settled_bytes(relay, relay.sent());
+    relay.sent_once_quiet(300ms);
     const std::uint64_t mark = relay.sent();
     screen.key("Right");
     const std::uint64_t arrow = settled_bytes(relay, mark);

@@ -71,6 +71,18 @@ Relay::~Relay() {
     if (listener_ >= 0) ::close(listener_);
 }
 
+std::uint64_t Relay::sent_once_quiet(std::chrono::milliseconds quiet) const {
+    const auto look = std::chrono::milliseconds(50);
+    std::uint64_t seen = sent_;
+    for (auto still = std::chrono::milliseconds(0); still < quiet;) {
+        std::this_thread::sleep_for(look);
+        const std::uint64_t now = sent_;
+        still = now == seen ? still + look : std::chrono::milliseconds(0);
+        seen = now;
+    }
+    return seen;
+}
+
 void Relay::accept_loop() {
     while (!stop_) {
         pollfd ready{listener_, POLLIN, 0};

@@ -30,6 +30,8 @@ public:
     // Bytes the clients have sent so far, and the server back.
     std::uint64_t sent() const { return sent_; }
     std::uint64_t received() const { return received_; }
+    // What the clients have sent once they have sent nothing for `quiet`.
+    std::uint64_t sent_once_quiet(std::chrono::milliseconds quiet) const;
 
 private:
     void accept_loop();
