@@ -3,6 +3,7 @@
 #   scripts/deps.sh play      what building and playing the game needs
 #   scripts/deps.sh package   that and what building the Debian package adds
 #   scripts/deps.sh test      all that and what the tests and benchmarks add (the default)
+#   scripts/deps.sh bench     all that and the peers scripts/bench.sh measures the game beside
 #   scripts/deps.sh SET --list   only prints the packages of that set, one a line
 # Root is asked for only to install: through sudo where it exists and lets
 # this user, otherwise the line to run as root is printed and nothing is built.
@@ -48,11 +49,19 @@ test_packages=(
   grim
 )
 
+# The benchmark alone (never the tests) adds Debian's Sudoku games, run
+# beside the game (GNOME Sudoku, Solo of sgt-puzzles, flsudoku of
+# fltk1.3-games) and the session bus they join as on a desktop. (Its judge
+# of a finished picture reads the screen with X's Damage library, which the
+# tests' frame log needs too.)
+bench_packages=(gnome-sudoku sgt-puzzles fltk1.3-games dbus-daemon)
+
 case "${1:-test}" in
   play) packages=("${play_packages[@]}") ;;
   package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/deps.sh [play|package|test] [--list]" >&2; exit 2 ;;
+  bench) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [play|package|test|bench] [--list]" >&2; exit 2 ;;
 esac
 if [[ "${2:-}" == --list ]]; then
   printf '%s\n' "${packages[@]}"

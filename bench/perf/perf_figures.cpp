@@ -21,6 +21,7 @@
 
 #include "click_points.h"
 #include "game_process.h"
+#include "measures.h"
 #include "headless_figures.h"
 #include "screen_polls.h"
 #include "support/x_display.h"
@@ -64,14 +65,6 @@ struct Figures {
     double startup_ms = 0;
     Memory memory;
 };
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void require(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what);
-}
 
 // Share of one core the game used while `meanwhile` ran.
 template <class F>
@@ -379,7 +372,7 @@ int main(int argc, char** argv) {
     exact("board screen", game.idle_board, baseline.idle_board);
     exact("pointer resting on \"Start joc\"", game.hover, baseline.hover);
     exact("pointer sweeping the title", game.sweep_title, baseline.sweep_title);
-    std::printf("  %-44s %6.2f %%   (ticks: %.2f %%)\n", "the sweep over a bare Xlib window (no SDL)",
+    std::printf("  %-44s %6.2f %%   (ticks: %.2f %%)\n", "the sweep over a bare Xlib window (no game)",
                 floor.exact, floor.ticks);
     return 0;
 }

@@ -28,6 +28,7 @@
 
 #include "click_points.h"
 #include "game_process.h"
+#include "measures.h"
 #include "screen_polls.h"
 #include "support/process.h"
 #include "support/sway.h"
@@ -37,6 +38,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using perf::median;
+using perf::ms_since;
+using perf::require;
 
 struct Options {
     std::filesystem::path game, data, input;
@@ -44,20 +48,6 @@ struct Options {
     int width = 1920, height = 1080, scale = 1;
     int starts = 10;
 };
-
-void require(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The tests' keyboard and pointer on sway's seat.
 class Input {

@@ -19,16 +19,7 @@ namespace e2e {
 namespace {
 
 // What the relay has carried once the game has sent nothing for a while.
-std::uint64_t settled(const xtest::Relay& relay) {
-    std::uint64_t seen = relay.sent();
-    for (int quiet = 0; quiet < 4;) {
-        std::this_thread::sleep_for(50ms);
-        const std::uint64_t now = relay.sent();
-        quiet = now == seen ? quiet + 1 : 0;
-        seen = now;
-    }
-    return seen;
-}
+std::uint64_t settled(const xtest::Relay& relay) { return relay.sent_once_quiet(200ms); }
 
 TEST(RemoteDisplay, AScreenChangeAndAnArrowSendWhatTheyDraw) {
     XServer server(1920, 1080, 24, XServer::Reach::remote);

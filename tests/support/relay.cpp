@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 
 namespace xtest {
@@ -28,6 +30,15 @@ sockaddr_in loopback(int port) {
 }
 
 std::mutex sockets_lock;
+
+bool write_all(int to, const char* bytes, ssize_t size) {
+    for (ssize_t done = 0; done < size;) {
+        const ssize_t put = write(to, bytes + done, static_cast<std::size_t>(size - done));
+        if (put <= 0) return false;
+        done += put;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -60,6 +71,18 @@ Relay::~Relay() {
     if (listener_ >= 0) ::close(listener_);
 }
 
+std::uint64_t Relay::sent_once_quiet(std::chrono::milliseconds quiet) const {
+    const auto look = std::chrono::milliseconds(50);
+    std::uint64_t seen = sent_;
+    for (auto still = std::chrono::milliseconds(0); still < quiet;) {
+        std::this_thread::sleep_for(look);
+        const std::uint64_t now = sent_;
+        still = now == seen ? still + look : std::chrono::milliseconds(0);
+        seen = now;
+    }
+    return seen;
+}
+
 void Relay::accept_loop() {
     while (!stop_) {
         pollfd ready{listener_, POLLIN, 0};
@@ -84,19 +107,60 @@ void Relay::accept_loop() {
 }
 
 void Relay::pump(int from, int to, std::atomic<std::uint64_t>& count) {
+    if (delay_.count() > 0) return pump_delayed(from, to, count);
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t got = read(from, buffer.data(), buffer.size());
         if (got <= 0) break;
         count += static_cast<std::uint64_t>(got);
-        if (delay_.count() > 0) std::this_thread::sleep_for(delay_);
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put <= 0) return;
-            done += put;
-        }
+        if (!write_all(to, buffer.data(), got)) return;
     }
     shutdown(to, SHUT_WR);
+}
+
+// A line that holds each piece `delay_` from its arrival and lets the
+// pieces behind it travel meanwhile, as a long cable does: a client that
+// sends without waiting pays the delay once, one that waits for each reply
+// pays it at every round trip.
+void Relay::pump_delayed(int from, int to, std::atomic<std::uint64_t>& count) {
+    struct Piece {
+        std::chrono::steady_clock::time_point due;
+        std::vector<char> bytes;
+    };
+    std::deque<Piece> line;
+    std::mutex lock;
+    std::condition_variable moved;
+    bool ended = false;
+    std::thread sender([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            moved.wait(hold, [&] { return ended || !line.empty(); });
+            if (line.empty()) break;
+            Piece piece = std::move(line.front());
+            line.pop_front();
+            hold.unlock();
+            std::this_thread::sleep_until(piece.due);
+            const bool ok = write_all(to, piece.bytes.data(), static_cast<ssize_t>(piece.bytes.size()));
+            hold.lock();
+            if (!ok) break;
+        }
+        shutdown(to, SHUT_WR);
+    });
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = read(from, buffer.data(), buffer.size());
+        if (got <= 0) break;
+        count += static_cast<std::uint64_t>(got);
+        std::lock_guard<std::mutex> hold(lock);
+        line.push_back({std::chrono::steady_clock::now() + delay_, {buffer.begin(), buffer.begin() + got}});
+        moved.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        ended = true;
+        moved.notify_one();
+    }
+    sender.join();
 }
 
 }  // namespace xtest

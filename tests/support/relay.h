@@ -1,7 +1,8 @@
 // A relay on the loopback between X clients and an X server listening on
 // TCP, as a remote display's connection would carry them: it counts the
 // bytes the clients send and can hold each piece of the way back and forth
-// for a while, as a distant server's round trips take.
+// for a while, as a distant server's round trips take (each piece held from
+// its own arrival, the ones behind it travelling meanwhile).
 #pragma once
 
 #include <atomic>
@@ -29,10 +30,13 @@ public:
     // Bytes the clients have sent so far, and the server back.
     std::uint64_t sent() const { return sent_; }
     std::uint64_t received() const { return received_; }
+    // What the clients have sent once they have sent nothing for `quiet`.
+    std::uint64_t sent_once_quiet(std::chrono::milliseconds quiet) const;
 
 private:
     void accept_loop();
     void pump(int from, int to, std::atomic<std::uint64_t>& count);
+    void pump_delayed(int from, int to, std::atomic<std::uint64_t>& count);
 
     std::string name_;
     int listener_ = -1;
