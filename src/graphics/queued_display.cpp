@@ -14,14 +14,21 @@ void QueuedDisplay::pump(InputState& input, bool wait) {
             return;
         }
     }
-    // A lost display ends the game once the keys that came before the loss
-    // are taken; a wait that nothing more can end ends it at once.
-    if (lost_ && !queue_.pending(input) && (wait || input.keys.empty())) record_ending(Ending::display_lost);
+    // A wait that nothing more can end ends at once.
+    end_if_lost(input, wait);
 }
 
 bool QueuedDisplay::input_pending(const InputState& input) {
     take_events(true);
+    // Asked for a quit signal: a loss met meanwhile goes first, as in a wait.
+    end_if_lost(input, false);
     return queue_.pending(input);
+}
+
+// A lost display ends the game once the keys that came before the loss are
+// taken.
+void QueuedDisplay::end_if_lost(const InputState& input, bool waiting) {
+    if (lost_ && !queue_.pending(input) && (waiting || input.keys.empty())) record_ending(Ending::display_lost);
 }
 
 }  // namespace gfx

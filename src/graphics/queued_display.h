@@ -23,10 +23,13 @@ protected:
     // The display server is gone. What came from it before is still the
     // game's: the loss is handed over once the game has taken that input.
     void lose_display() { lost_ = true; }
+    bool display_lost() const { return lost_; }
 
     InputQueue queue_;
 
 private:
+    void end_if_lost(const InputState& input, bool waiting);
+
     bool lost_ = false;
 };
 

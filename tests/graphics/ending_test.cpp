@@ -120,4 +120,28 @@ TEST(Endings, ALostDisplayEndsTheGameAfterTheKeysItSentBefore) {
     gfx::use_display(previous);
 }
 
+// A logout can take the display and send a quit signal at once: the game
+// ends as for the loss, with its code, as it did when the window recorded
+// the loss at once.
+TEST(Endings, ALostDisplayGoesBeforeAQuitSignalThatCameWithIt) {
+    ScriptedWindow window;
+    gfx::Display* previous = gfx::use_display(&window);
+    gfx::TextRenderer* previous_text = gfx::use_text(&headless::fixed_text());
+    gfx::catch_quit_signals();
+    initwindow(16, 16, "t", 0, 0, false, true);
+
+    window.lose();
+    gfx::notify_quit_signal(SIGHUP);
+    try {
+        kbhit();
+        ADD_FAILURE() << "the game went on";
+    } catch (const gfx::GameEnded& e) {
+        EXPECT_EQ(e.how, gfx::Ending::display_lost);
+    }
+    EXPECT_EQ(window.waits, 0);
+    EXPECT_EQ(gfx::release_quit_signals(), SIGHUP) << "the signal was not handed over";
+    gfx::use_text(previous_text);
+    gfx::use_display(previous);
+}
+
 }  // namespace

@@ -208,8 +208,9 @@ private:
         poll(wake, 2, -1);
         take(true);
         // Events that came before a signal are taken first; the layer
-        // answers it once the game has had them.
-        if (queue_.empty()) answer_quit_signal();
+        // answers it once the game has had them. A display lost meanwhile
+        // goes first.
+        if (queue_.empty() && !display_lost()) answer_quit_signal();
     }
 
     void handle(const xcb_generic_event_t& event) {
