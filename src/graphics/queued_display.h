@@ -20,8 +20,17 @@ protected:
     // the back end or a quit signal wakes it, and takes in what came;
     // records the quit signal where nothing else did.
     virtual void wait_for_event() = 0;
+    // The display server is gone. What came from it before is still the
+    // game's: the loss is handed over once the game has taken that input.
+    void lose_display() { lost_ = true; }
+    bool display_lost() const { return lost_; }
 
     InputQueue queue_;
+
+private:
+    void end_if_lost(const InputState& input, bool waiting);
+
+    bool lost_ = false;
 };
 
 }  // namespace gfx

@@ -31,6 +31,7 @@ public:
     void close() override {}
     void present(const gfx::Rect*, int) override {}
     void sleep_ms(int) override {}
+    void lose() { lose_display(); }
 
 private:
     void take_events(bool) override {}
@@ -86,6 +87,61 @@ TEST(Endings, AWaitEndsWithTheRecordedEndingAfterTheKeyBeforeIt) {
         gfx::use_text(previous_text);
         gfx::use_display(previous);
     }
+}
+
+// The key and the loss come in one read, as when the server goes right
+// after the player typed: the game still takes the key.
+TEST(Endings, ALostDisplayEndsTheGameAfterTheKeysItSentBefore) {
+    ScriptedWindow window;
+    window.wakes.push_back([&](gfx::InputQueue& queue) {
+        queue.push_keys({'5'});
+        queue.push_keys({'6'});
+        window.lose();
+    });
+    gfx::Display* previous = gfx::use_display(&window);
+    gfx::TextRenderer* previous_text = gfx::use_text(&headless::fixed_text());
+    initwindow(16, 16, "t", 0, 0, false, true);
+
+    EXPECT_EQ(kbhit(), 0);
+    ASSERT_EQ(kbhit(), 1);
+    EXPECT_EQ(getch(), '5');
+    EXPECT_EQ(kbhit(), 0);
+    ASSERT_EQ(kbhit(), 1) << "the second key, with no wait";
+    EXPECT_EQ(getch(), '6');
+    try {
+        kbhit();
+        ADD_FAILURE() << "the game went on after the loss";
+    } catch (const gfx::GameEnded& e) {
+        EXPECT_EQ(e.how, gfx::Ending::display_lost);
+    }
+    EXPECT_EQ(window.waits, 1) << "no wait once the display is gone";
+    EXPECT_NO_THROW(closegraph(-2));
+    gfx::use_text(previous_text);
+    gfx::use_display(previous);
+}
+
+// A logout can take the display and send a quit signal at once: the game
+// ends as for the loss, with its code, as it did when the window recorded
+// the loss at once.
+TEST(Endings, ALostDisplayGoesBeforeAQuitSignalThatCameWithIt) {
+    ScriptedWindow window;
+    gfx::Display* previous = gfx::use_display(&window);
+    gfx::TextRenderer* previous_text = gfx::use_text(&headless::fixed_text());
+    gfx::catch_quit_signals();
+    initwindow(16, 16, "t", 0, 0, false, true);
+
+    window.lose();
+    gfx::notify_quit_signal(SIGHUP);
+    try {
+        kbhit();
+        ADD_FAILURE() << "the game went on";
+    } catch (const gfx::GameEnded& e) {
+        EXPECT_EQ(e.how, gfx::Ending::display_lost);
+    }
+    EXPECT_EQ(window.waits, 0);
+    EXPECT_EQ(gfx::release_quit_signals(), SIGHUP) << "the signal was not handed over";
+    gfx::use_text(previous_text);
+    gfx::use_display(previous);
 }
 
 }  // namespace

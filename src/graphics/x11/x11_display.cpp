@@ -128,12 +128,13 @@ public:
 private:
     static constexpr auto kPendingAtMost = std::chrono::milliseconds(16);
 
+    // While opening: the game has no input from the display to take yet.
     static void lost() { record_ending(Ending::display_lost); }
 
     // False, with the loss recorded, when the connection is lost.
     bool flush() {
         if (!connection_.lost() && xcb_flush(connection_.c) > 0) return true;
-        lost();
+        lose_display();
         return false;
     }
 
@@ -188,7 +189,7 @@ private:
                 std::free(event);
             }
             if (connection_.lost()) {
-                lost();
+                lose_display();
                 return any;
             }
             take_pointer_reply();
@@ -207,8 +208,9 @@ private:
         poll(wake, 2, -1);
         take(true);
         // Events that came before a signal are taken first; the layer
-        // answers it once the game has had them.
-        if (queue_.empty()) answer_quit_signal();
+        // answers it once the game has had them. A display lost meanwhile
+        // goes first.
+        if (queue_.empty() && !display_lost()) answer_quit_signal();
     }
 
     void handle(const xcb_generic_event_t& event) {
@@ -310,7 +312,7 @@ private:
         }
         area_ = logical_size(pixels, scale_);
         if (!image_.make(connection_, window_.id(), pixels)) {
-            lost();
+            lose_display();
             return;
         }
         place();
