@@ -58,7 +58,11 @@ std::FILE* open_for_reading_at(int dir, const std::string& name, int& error) {
         struct stat info {};
         if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return nullptr;
         if (S_ISLNK(info.st_mode)) {
-            if (!path_walk::followed(info.st_uid)) error = foreign_link;
+            if (!path_walk::followed(info.st_uid)) {
+                error = foreign_link;
+            } else if (error != ELOOP) {
+                error = not_regular;
+            }
             return nullptr;
         }
         if (error != ELOOP) {
