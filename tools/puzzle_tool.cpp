@@ -8,6 +8,7 @@
 //   talvenorix-puzzles verify DIR     the check, and every puzzle has one
 //                                     solution and its level's rating
 //   talvenorix-puzzles --help | --version
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "files/path_walk.h"
 #include "files/regular_file.h"
@@ -83,6 +85,20 @@ bool put_file(const std::string& dir, const char* name, const std::string& text,
     return ok;
 }
 
+// Makes the folders of `dir` that are missing, each one in the folder the
+// walk reached before it, so never where another account's link on the way
+// leads. Stops at the first that cannot be made.
+void make_folders(const std::string& dir) {
+    std::string made = !dir.empty() && dir.front() == '/' ? "/" : "";
+    for (const std::string& part : path_walk::names_of(dir)) {
+        made = path_walk::joined(made, part);
+        path_walk::Place place;
+        path_walk::Failure failure;
+        if (!path_walk::reach(AT_FDCWD, "", made, made, place, failure)) return;
+        if (mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST) return;
+    }
+}
+
 bool write_level(const std::string& dir, int k, const tool::Level& level, bool force) {
     std::string puzzles, solutions;
     char number[16];
@@ -114,8 +130,7 @@ int generate(const std::string& dir, unsigned seed, bool force) {
             return 1;
         }
     }
-    std::error_code made;
-    std::filesystem::create_directories(dir, made);  // a failure shows at the first write
+    make_folders(dir);  // a failure shows at the first write
     std::srand(seed);  // qqwing draws from rand()
     std::vector<tool::Cells> taken;
     for (int k = 0; k < 3; ++k) {

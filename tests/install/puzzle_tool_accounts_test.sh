@@ -1,6 +1,7 @@
 #!/bin/sh
 # The puzzle tool's generate among other accounts: in a folder everyone writes, root (who may write anything)
-# never writes through a link another account planted at a library file's name, and never waits on its FIFO.
+# never writes through a link another account planted at a library file's name, never waits on its FIFO, and
+# makes no folder where such a link on the way leads.
 # One throw-away account, so it runs as root.
 # Usage: puzzle_tool_accounts_test.sh TOOL
 set -eu
@@ -34,5 +35,14 @@ done <<'EOF'
 link ln -s -- "$2" "$1"
 fifo mkfifo -- "$1"
 EOF
+
+# A missing folder whose way passes another account's link is made nowhere.
+mkdir -- "$tmp/shared" "$tmp/led-to"
+chmod 1777 "$tmp/shared"
+runuser -u "$other" -- ln -s -- "$tmp/led-to" "$tmp/shared/x"
+status=0
+"$tool" generate "$tmp/shared/x/library" >/dev/null 2>"$tmp/through.err" || status=$?
+check "through a link: generate exits 1, not $status" test "$status" -eq 1
+check "through a link: nothing is made where it leads: $(ls -A "$tmp/led-to")" test -z "$(ls -A "$tmp/led-to")"
 
 finish "puzzle tool accounts test"
