@@ -8,6 +8,7 @@
 //   talvenorix-puzzles verify DIR     the check, and every puzzle has one
 //                                     solution and its level's rating
 //   talvenorix-puzzles --help | --version
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "files/path_walk.h"
+#include "files/regular_file.h"
+#include "files/replace.h"
 #include "level_maker.h"
 #include "puzzles/library.h"
 #include "puzzles/library_files.h"
@@ -51,29 +58,65 @@ std::vector<std::string> library_files_in(const std::string& dir) {
     return found;
 }
 
-bool write_level(const std::string& dir, int k, const tool::Level& level) {
-    std::string level_path = dir + "/" + library_files::level_names[k];
-    std::string solution_path = dir + "/" + library_files::solution_names[k];
-    std::FILE* puzzles = std::fopen(level_path.c_str(), "w");
-    std::FILE* solutions = std::fopen(solution_path.c_str(), "w");
-    bool ok = puzzles != nullptr && solutions != nullptr;
+// Puts `text` in place as the file `name` of `dir` as the game saves its
+// file: reached through the user's own links (and root's) only, written to a
+// new file made exclusively beside it and renamed over it, so that a link or
+// a FIFO another account plants there in a shared folder, even while the
+// library is being made, is never written through nor waited on. A file
+// there is replaced only with `force`.
+bool put_file(const std::string& dir, const char* name, const std::string& text, bool force) {
+    const std::string path = path_walk::joined(dir, name);
+    path_walk::Place place;
+    atomic_write::Failure failure;
+    atomic_write::Target target;
+    atomic_write::Prepared prepared;
+    bool ok = path_walk::reach(AT_FDCWD, "", path, path, place, failure) &&
+              atomic_write::check_target(std::move(place), target, failure);
+    if (ok && target.exists && !force) {
+        std::fprintf(stderr, "%s appeared meanwhile; it was kept (--force replaces it)\n", path.c_str());
+        return false;
+    }
+    ok = ok && atomic_write::prepare(target, text.data(), text.size(), prepared, failure) &&
+         atomic_write::commit(prepared, failure);
+    if (!ok) {
+        std::fprintf(stderr, "cannot write %s (%s)\n", failure.path.c_str(),
+                     regular_file::problem(failure.error, failure.folder).c_str());
+    }
+    return ok;
+}
+
+// Makes the folders of `dir` that are missing, each one in the folder the
+// walk reached before it, so never where another account's link on the way
+// leads. Stops at the first that cannot be made.
+void make_folders(const std::string& dir) {
+    std::string made = !dir.empty() && dir.front() == '/' ? "/" : "";
+    for (const std::string& part : path_walk::names_of(dir)) {
+        made = path_walk::joined(made, part);
+        path_walk::Place place;
+        path_walk::Failure failure;
+        if (!path_walk::reach(AT_FDCWD, "", made, made, place, failure)) return;
+        if (mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST) return;
+    }
+}
+
+bool write_level(const std::string& dir, int k, const tool::Level& level, bool force) {
+    std::string puzzles, solutions;
+    char number[16];
     for (const tool::Puzzle& puzzle : level) {
-        if (!ok) break;
-        std::fprintf(puzzles, "%d\n", 81 - tool::givens(puzzle.cells));
+        std::snprintf(number, sizeof number, "%d\n", 81 - tool::givens(puzzle.cells));
+        puzzles += number;
         for (int r = 0; r < 9; ++r) {
             for (int c = 0; c < 9; ++c) {
                 auto cell = static_cast<std::size_t>(r * 9 + c);
-                std::fprintf(puzzles, c < 8 ? "%d " : "%d\n", puzzle.cells[cell]);
-                std::fprintf(solutions, c < 8 ? "%d " : "%d\n", puzzle.solution[cell]);
+                std::snprintf(number, sizeof number, c < 8 ? "%d " : "%d\n", puzzle.cells[cell]);
+                puzzles += number;
+                std::snprintf(number, sizeof number, c < 8 ? "%d " : "%d\n", puzzle.solution[cell]);
+                solutions += number;
             }
         }
     }
-    if (puzzles != nullptr) ok = std::fclose(puzzles) == 0 && ok;
-    if (solutions != nullptr) ok = std::fclose(solutions) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "cannot write %s or %s\n", level_path.c_str(), solution_path.c_str());
-    }
-    return ok;
+    return put_file(dir, library_files::level_names[k], puzzles, force) &&
+           put_file(dir, library_files::solution_names[k], solutions, force);
 }
 
 int generate(const std::string& dir, unsigned seed, bool force) {
@@ -87,13 +130,12 @@ int generate(const std::string& dir, unsigned seed, bool force) {
             return 1;
         }
     }
-    std::error_code made;
-    std::filesystem::create_directories(dir, made);  // a failure shows at the first write
+    make_folders(dir);  // a failure shows at the first write
     std::srand(seed);  // qqwing draws from rand()
     std::vector<tool::Cells> taken;
     for (int k = 0; k < 3; ++k) {
         tool::Level level = tool::make_level(tool::recipes[k], taken);
-        if (!write_level(dir, k, level)) return 1;
+        if (!write_level(dir, k, level, force)) return 1;
         std::printf("%s:", tool::recipes[k].name);
         for (const tool::Puzzle& puzzle : level) std::printf(" %d", tool::givens(puzzle.cells));
         std::printf(" givens\n");

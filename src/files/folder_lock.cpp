@@ -10,6 +10,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "files/path_walk.h"
+#include "files/regular_file.h"
+
 namespace {
 
 // A lock file this process holds.
@@ -91,10 +94,22 @@ FolderLock lock_in(int dir, const char* name) {
 FolderLock lock_folder(int dir, const char* name) { return lock_in(dir, name); }
 
 FolderLock lock_file_identity(const struct stat& file, const std::string& prefix) {
+    // A relative value is no folder of the user's (and would be one of
+    // whatever folder the game runs in).
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') return {FolderLock::unavailable, no_runtime_folder};
-    const int dir = open(runtime, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return {FolderLock::unavailable, errno};
+    if (runtime == nullptr || *runtime != '/') return {FolderLock::unavailable, no_runtime_folder};
+    // A link another account planted on the way (at /tmp/runtime-root, say)
+    // never takes the lock file into a folder of its choosing.
+    path_walk::Place place;
+    path_walk::Failure failure;
+    if (!path_walk::reach(AT_FDCWD, "", runtime, runtime, place, failure)) {
+        // Said of the folder it is about: a link of another account's there.
+        if (failure.error == regular_file::foreign_folder_link) failure.error = regular_file::foreign_link;
+        return {FolderLock::unavailable, failure.error, FolderLock::none,
+                failure.folder.empty() ? runtime : failure.folder};
+    }
+    const int dir = openat(place.folder.get(), place.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return {FolderLock::unavailable, errno, FolderLock::none, runtime};
     const std::string name = prefix + "-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + ".lock";
     const FolderLock lock = lock_in(dir, name.c_str());
     close(dir);

@@ -16,11 +16,13 @@ struct FolderLock {
     };
     enum Refusal { none, of_another, a_link, not_a_file, several_names, not_empty, open_to_others };
     State state = held;
-    int error = 0;  // an errno, or no_runtime_folder
+    int error = 0;  // an errno, or no_runtime_folder; for `folder`, also one of regular_file's
     Refusal refusal = none;
+    std::string folder = {};  // the lock's folder, when `error` is about the way to it
 };
 
-// The identity lock's folder is not set (XDG_RUNTIME_DIR).
+// The identity lock's folder is not set (XDG_RUNTIME_DIR), or not to a path
+// from the root.
 constexpr int no_runtime_folder = -1;
 
 // Takes an exclusive lock on the lock file `name` in the folder `dir`, held
@@ -39,7 +41,9 @@ FolderLock lock_folder(int dir, const char* name);
 // The lock of the file `file` itself, for one with more than one name (hard
 // links): the processes using it through any of its names are kept apart.
 // Taken on a lock file named `prefix`, the file's device and inode in the
-// user's runtime folder ($XDG_RUNTIME_DIR), which only the user may enter.
+// user's runtime folder ($XDG_RUNTIME_DIR), which only the user may enter,
+// reached as the game reaches every folder: through the user's own links and
+// root's only.
 FolderLock lock_file_identity(const struct stat& file, const std::string& prefix);
 
 // Why a lock file is refused, in Romanian.

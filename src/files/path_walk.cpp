@@ -44,10 +44,6 @@ std::string beside(const std::string& link_shown, const std::string& text) {
     return slash == std::string::npos ? text : link_shown.substr(0, slash + 1) + text;
 }
 
-// Whether a link of `owner` is followed: the user's own, or root's, whose
-// links are the system's (/home -> /srv/home, say).
-bool followed(uid_t owner) { return owner == ::geteuid() || owner == 0; }
-
 // The text of the link open at `link` (O_PATH, its stat in `info`) when it
 // is followed: the owner and the text are of one and the same link, whatever
 // replaces it meanwhile. Returns 0, regular_file::foreign_link, or an errno.
@@ -73,6 +69,8 @@ int own_link(int dir, const std::string& name, std::string& text) {
 }
 
 }  // namespace
+
+bool followed(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
 void Fd::reset(int fd) {
     const int open = fd_;

@@ -7,6 +7,8 @@
 #include <deque>
 #include <string>
 
+#include <sys/types.h>
+
 namespace path_walk {
 
 // An open descriptor, closed with its owner.
@@ -44,6 +46,10 @@ struct Failure {
     std::string path;
     std::string folder;
 };
+
+// Whether a link of `owner` is followed: the user's own, or root's, whose
+// links are the system's (/home -> /srv/home, say).
+bool followed(uid_t owner);
 
 // Fills `failure` and returns false.
 bool fail(Failure& failure, int error, const std::string& path, const std::string& folder = {});

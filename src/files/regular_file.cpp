@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "console/console_message.h"
+#include "files/path_walk.h"
 
 namespace regular_file {
 
@@ -47,15 +48,29 @@ std::FILE* open_checked(int fd, int& error) {
 }  // namespace
 
 std::FILE* open_for_reading_at(int dir, const std::string& name, int& error) {
-    std::FILE* file = open_checked(::openat(dir, name.c_str(), reading | O_NOFOLLOW), error);
     // A socket cannot be opened at all (ENXIO), nor a device without its
-    // driver: neither is a file, whatever the open says.
-    struct stat info {};
-    if (file == nullptr && (error == ENXIO || error == ENODEV) &&
-        ::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
-        error = not_regular;
+    // driver: neither is a file, whatever the open says. A link put at the
+    // name since the walk looked (ELOOP) is named as the walk names it; one
+    // gone again before it is seen is looked for a few times.
+    for (int tries = 1;; ++tries) {
+        std::FILE* file = open_checked(::openat(dir, name.c_str(), reading | O_NOFOLLOW), error);
+        if (file != nullptr || (error != ENXIO && error != ENODEV && error != ELOOP)) return file;
+        struct stat info {};
+        if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return nullptr;
+        if (S_ISLNK(info.st_mode)) {
+            if (!path_walk::followed(info.st_uid)) {
+                error = foreign_link;
+            } else if (error != ELOOP) {
+                error = not_regular;
+            }
+            return nullptr;
+        }
+        if (error != ELOOP) {
+            if (!S_ISREG(info.st_mode)) error = not_regular;
+            return nullptr;
+        }
+        if (tries == 3) return nullptr;
     }
-    return file;
 }
 
 std::string problem(int error, const std::string& folder) {

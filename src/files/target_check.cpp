@@ -43,6 +43,11 @@ bool same_file(const struct stat& one, const struct stat& other) {
 
 bool may_be_replaced(int dir, const std::string& name, const std::string& path, const struct stat& info,
                      Failure& failure) {
+    // A link here is one put at the name since the walk looked: another
+    // account's is named as the walk names it.
+    if (S_ISLNK(info.st_mode) && !path_walk::followed(info.st_uid)) {
+        return fail(failure, regular_file::foreign_link, path);
+    }
     if (!S_ISREG(info.st_mode)) {
         return fail(failure, S_ISDIR(info.st_mode) ? EISDIR : regular_file::not_regular, path);
     }

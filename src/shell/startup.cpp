@@ -10,6 +10,7 @@
 #include "graphics/quit_signals.h"
 #include "files/folder_lock.h"
 #include "files/path_walk.h"
+#include "files/regular_file.h"
 #include "puzzles/dealer_random.h"
 #include "puzzles/library.h"
 #include "puzzles/save_file.h"
@@ -28,8 +29,12 @@ void say_unchecked(const FolderLock& lock, const std::string& where, const std::
         console::message(lead + ": fisierul de blocare " + lock_file + " " + refusal_text(lock.refusal) +
                          ", asa ca nu este folosit; jocul continua");
     } else {
-        const std::string why = lock.error == no_runtime_folder ? "XDG_RUNTIME_DIR nu este setat"
-                                                                : console::error_text(lock.error);
+        std::string why = console::error_text(lock.error);
+        if (lock.error == no_runtime_folder) {
+            why = "XDG_RUNTIME_DIR nu este setat la un folder";
+        } else if (!lock.folder.empty()) {
+            why = lock.folder + ": " + regular_file::problem(lock.error);
+        }
         console::message(lead + " (" + why + "); jocul continua");
     }
 }

@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "files/file_ops.h"
 #include "files/path_walk.h"
 #include "files/regular_file.h"
+#include "files/target_check.h"
 #include "shared_folders_fixture.h"
 
 namespace shell_test {
@@ -95,6 +97,60 @@ TEST_F(SharedFolders, AReadOnlyDiskIsNamed) {
     EXPECT_EQ(end.code, 1);
     EXPECT_EQ(end.err, "Talvenorix: jocul nu a putut fi salvat in salvare.in (discul este doar pentru citire)\n");
     EXPECT_EQ(read_file(home / "salvare.in"), short_form);
+}
+
+// Another account puts its link at a file's name in a shared folder just
+// after the walk looked at it: the read and the save's check each name that
+// account's link, as the walk would, not a loop of links or a strange file.
+TEST_F(SharedFolders, AFileSwappedForAnotherAccountsLinkAfterTheWalkIsNamed) {
+    const Place p{dir_.path(), accounts_};
+    const fs::path shared = p.folder("shared", nullptr, 02775);
+    p.file(shared / "salvare.in", short_form, &p.player(), 0664);
+    p.link(shared / "planted", "/etc/hostname", &p.other());
+    struct Use {
+        const char* name;
+        std::function<int(path_walk::Place)> error_of;
+    };
+    const std::vector<Use> uses = {
+        {"usor.in",
+         [](path_walk::Place place) {
+             int error = 0;
+             if (std::FILE* file = regular_file::open_for_reading_at(place.folder.get(), place.name, error)) {
+                 std::fclose(file);
+             }
+             return error;
+         }},
+        {"salvare.in",
+         [](path_walk::Place place) {
+             atomic_write::Target target;
+             atomic_write::Failure failure;
+             atomic_write::check_target(std::move(place), target, failure);
+             return failure.error;
+         }},
+    };
+    const file_ops::FileOps real = file_ops::system_file_ops();
+    for (const Use& use : uses) {
+        const fs::path file = shared / use.name, planted = shared / "planted";
+        bool swapped = false;
+        file_ops::FileOps swapping;
+        swapping.fstatat = [&](int dir, const char* name, struct stat* info, int flags) {
+            const int result = real.fstatat(dir, name, info, flags);
+            if (use.name == std::string(name) && !swapped) {
+                swapped = true;
+                EXPECT_EQ(renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, planted.c_str(), RENAME_EXCHANGE), 0);
+            }
+            return result;
+        };
+        file_ops::set_file_ops(swapping);
+        path_walk::Place place;
+        path_walk::Failure failure;
+        const bool reached = path_walk::reach(AT_FDCWD, "", file.string(), use.name, place, failure);
+        const int error = reached ? use.error_of(std::move(place)) : failure.error;
+        file_ops::set_file_ops({});
+        EXPECT_TRUE(reached) << use.name;
+        EXPECT_EQ(error, regular_file::foreign_link) << use.name << ": " << regular_file::problem(error);
+        ASSERT_EQ(renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, planted.c_str(), RENAME_EXCHANGE), 0);
+    }
 }
 
 // Another account swaps its folder on the way for its link while the walk

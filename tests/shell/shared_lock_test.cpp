@@ -179,6 +179,30 @@ TEST_F(SharedFolders, TheLockIsAFileOfTheUsersOwn) {
     play_cases(accounts_, dir_.path(), lock_cases);
 }
 
+// A runtime folder on whose way another account planted its link (at
+// /tmp/runtime-root, say, before root's session made the folder): root's
+// game with a save of two names makes no lock file where the link leads.
+TEST_F(SharedFolders, TheRuntimeFolderIsReachedThroughNoLinkOfAnotherAccount) {
+    const Place p{dir_.path(), accounts_};
+    const fs::path victim = dir_.path() / "victim";
+    fs::create_directory(victim);
+    const fs::path runtime = p.folder("shared", nullptr, 01777) / "runtime-root";
+    p.link(runtime, victim, &p.other());
+    const fs::path home = p.folder("root-home", nullptr, 0755);
+    p.file(home / "salvare.in", short_form, nullptr, 0644);
+    fs::create_hard_link(home / "salvare.in", home / "second-name");
+    const xtest::ScopedEnv runtime_folder("XDG_RUNTIME_DIR", runtime.c_str());
+    ChildGame game;
+    game.folder = home;
+    game.play = Play::escape_at_title;
+    const ChildEnd end = run_child(game);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.err, "Talvenorix: nu se poate verifica daca jocul mai ruleaza cu celelalte nume ale fisierului "
+                       "salvare.in (" + runtime.string() +
+                           ": este legatura unui alt utilizator, pe care jocul nu o urmeaza); jocul continua\n");
+    EXPECT_TRUE(fs::is_empty(victim));
+}
+
 // The synced-folder case: two folders whose salvare.in is one file, by
 // symbolic links to it or as two names of it (a hard link), are one game, so
 // a second copy in the other folder stops at once; the first copy's save
