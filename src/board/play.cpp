@@ -82,12 +82,11 @@ int32 play_pass(int32 d) {
 
 // A stay adds its whole seconds, never a negative amount, and timp stops at
 // the largest int32 rather than wrapping.
-int32 leave_board(int32 c, std::int64_t start) {
+void leave_board(std::int64_t start) {
     constexpr std::int64_t most = std::numeric_limits<int32>::max();
     const std::int64_t end = game_clock::now_seconds();
     const std::int64_t stay = std::clamp<std::int64_t>(end - start, 0, most);
     board.timp = static_cast<int32>(std::min(std::int64_t{board.timp} + stay, most));
-    return c;
 }
 
 int32 joc() {
@@ -99,5 +98,6 @@ int32 joc() {
         if (window_resized()) d = draw_board_again();
         c = play_pass(d);
     }
-    return leave_board(c, start);
+    leave_board(start);
+    return c;
 }

@@ -12,5 +12,5 @@ void erase_digit(int32 d);
 // One pass of the play loop: a waiting key, or else the back button.
 // Returns the screen's result (0 ESC, 1 solved, 2 "Înapoi"), or -1 to go on.
 int32 play_pass(int32 d);
-// Ends the stay begun at `start`: adds its seconds to timp; returns c.
-int32 leave_board(int32 c, std::int64_t start);
+// Ends the stay begun at `start`: adds its seconds to timp.
+void leave_board(std::int64_t start);

@@ -35,7 +35,9 @@ FolderLock::Refusal refusal_of(const struct stat& info, uid_t folder_owner, bool
     return FolderLock::none;
 }
 
-FolderLock lock_in(int dir, const char* name) {
+}  // namespace
+
+FolderLock lock_folder(int dir, const char* name) {
     // A held lock file's descriptor stays open for the whole run: closing it
     // would let go.
     static std::vector<Held> held;
@@ -89,10 +91,6 @@ FolderLock lock_in(int dir, const char* name) {
     return {FolderLock::held, 0};
 }
 
-}  // namespace
-
-FolderLock lock_folder(int dir, const char* name) { return lock_in(dir, name); }
-
 FolderLock lock_file_identity(const struct stat& file, const std::string& prefix) {
     // A relative value is no folder of the user's (and would be one of
     // whatever folder the game runs in).
@@ -111,7 +109,7 @@ FolderLock lock_file_identity(const struct stat& file, const std::string& prefix
     const int dir = openat(place.folder.get(), place.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0) return {FolderLock::unavailable, errno, FolderLock::none, runtime};
     const std::string name = prefix + "-" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + ".lock";
-    const FolderLock lock = lock_in(dir, name.c_str());
+    const FolderLock lock = lock_folder(dir, name.c_str());
     close(dir);
     return lock;
 }
