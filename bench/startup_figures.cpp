@@ -25,6 +25,7 @@
 
 #include "perf/click_points.h"
 #include "perf/game_process.h"
+#include "perf/measures.h"
 #include "perf/screen_polls.h"
 #include "support/x_display.h"
 
@@ -35,6 +36,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using perf::ms_since;
 using namespace std::chrono_literals;
 
 struct Desktop {
@@ -139,10 +141,6 @@ int run_bare_window() {
         std::this_thread::sleep_for(1ms);
     }
     return 0;
-}
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // The window manager's window named on the root (_NET_SUPPORTING_WM_CHECK),

@@ -79,8 +79,8 @@ void PrintTo(const DriverCase& c, std::ostream* out) { *out << c.name; }
 
 using VideoDriverTest = ScreenTest<std::tuple<ScreenSize, DriverCase>>;
 
-// SDL would otherwise try the driver named, fail without its compositor or
-// open a window no one sees.
+// A driver players name for SDL games: a compositor that is gone, or a
+// window no one sees, would leave the player with no game.
 TEST_P(VideoDriverTest, LeavesTheGameOnX) {
     dir().write_known_library();
     Game game(screen(), dir(), "Ana", std::get<1>(GetParam()).changes);

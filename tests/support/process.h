@@ -60,8 +60,8 @@ private:
 };
 
 // Our environment with DISPLAY set to `display` (none when empty) and no
-// other display or video driver for SDL to pick: WAYLAND_DISPLAY names a
-// socket where no compositor answers.
+// other display or SDL_VIDEODRIVER for the game's window choice to read:
+// WAYLAND_DISPLAY names a socket where no compositor answers.
 std::vector<std::string> environment(const std::string& display);
 
 // `env` with `changes` made: "NAME=value" sets NAME, a bare "NAME" removes it.

@@ -98,7 +98,7 @@ TEST_P(HidpiScreen, TitleCoversTheScreenSharplyAndItsLabelsAnswerWhereDrawn) {
     // column before it is not: the label turns green on the one and yellow
     // again on the other.
     const auto green = [&](bool lit) {
-        return eventually([&] { return (screen.grab(start).count(start, rgb::green) > 0) == lit; }, 5s);
+        return eventually([&] { return (screen.grab(start).count(start, rgb::green) > 0) == lit; });
     };
     screen.move(start.x, start.centre_y());
     ASSERT_TRUE(green(true));

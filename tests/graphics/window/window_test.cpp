@@ -27,7 +27,7 @@ using xtest::Screen;
 using xtest::WindowId;
 
 // `args` with DISPLAY set to `display` (or removed when empty) and no other
-// way for SDL to find a screen.
+// way for the window to find a screen.
 xtest::Spawn spawn(std::vector<std::string> args, const std::string& display) {
     xtest::Spawn spawn;
     spawn.args = std::move(args);

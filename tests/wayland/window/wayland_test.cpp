@@ -207,13 +207,13 @@ INSTANTIATE_TEST_SUITE_P(Changes, OutputChange,
 // ---- Frames on time -------------------------------------------------------------
 
 // The game's protocol log once every configure it acked has had a commit
-// after it, or as it is after 5 s.
+// after it, or as it is when eventually gives up.
 ProtocolLog answered_log(const std::string& path) {
     ProtocolLog log;
     eventually([&] {
         log = read_protocol_log(path);
         return log.acks > 0 && log.unanswered == 0;
-    }, 5s);
+    });
     return log;
 }
 
