@@ -89,6 +89,11 @@ struct Placement {
     Scale scale;
     int x = 0, y = 0;
     Size pixels;
+
+    // The logical pixel drawn at screen pixel (screen_x, screen_y), as a
+    // pointer position there names it.
+    int logical_x(std::int64_t screen_x) const { return scale.logical_at(screen_x - x); }
+    int logical_y(std::int64_t screen_y) const { return scale.logical_at(screen_y - y); }
 };
 // The placement of a logical `area`, laid out at `laid_out` for the screen
 // it opened on, on a screen of `screen` pixels: where that scale still gives
