@@ -30,6 +30,19 @@ inline Rect clipped(const Rect& rect, Size size) {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
+// The smallest rectangle holding both.
+inline Rect bounding(const Rect& a, const Rect& b) {
+    const int x1 = a.x < b.x ? a.x : b.x, y1 = a.y < b.y ? a.y : b.y;
+    const int x2 = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
+    const int y2 = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+inline bool contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 // The factor s = num / den between the game's logical pixels and the
 // screen's: logical pixel x covers screen pixels floor(x s) to
 // floor((x + 1) s) - 1, so neighbouring pixels tile without gaps or overlaps.
