@@ -20,6 +20,7 @@ struct Size {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;  // w, h > 0 for a non-empty rectangle
+    bool operator==(const Rect&) const = default;
 };
 
 // The part of `rect` inside (0, 0)-(size): w or h <= 0 where none is.

@@ -359,7 +359,7 @@ private:
         if (connection_.window_manager) return;
         const Rect box = window_.box();
         const x11::Monitor* m = monitors_.of_window(box);
-        if (m != nullptr && (m->box.x != box.x || m->box.y != box.y || m->box.w != box.w || m->box.h != box.h)) {
+        if (m != nullptr && m->box != box) {
             window_.place(m->box);
             placing_ = true;
             flush();
