@@ -21,17 +21,6 @@ constexpr std::uint32_t kPalette[16] = {
 // Past this many changed rectangles the list becomes their bounding box.
 constexpr std::size_t kMaxDirty = 16;
 
-Rect bounding(const Rect& a, const Rect& b) {
-    int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
-    int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
-    return {x1, y1, x2 - x1, y2 - y1};
-}
-
-bool contains(const Rect& outer, const Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
 // A pixel column (or row) index from a real coordinate, kept inside int.
 int clamp_to_int(double v) {
     return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));

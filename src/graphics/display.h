@@ -20,6 +20,7 @@ struct Size {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;  // w, h > 0 for a non-empty rectangle
+    bool operator==(const Rect&) const = default;
 };
 
 // The part of `rect` inside (0, 0)-(size): w or h <= 0 where none is.
@@ -28,6 +29,19 @@ inline Rect clipped(const Rect& rect, Size size) {
     const int x2 = rect.x + rect.w < size.width ? rect.x + rect.w : size.width;
     const int y2 = rect.y + rect.h < size.height ? rect.y + rect.h : size.height;
     return {x1, y1, x2 - x1, y2 - y1};
+}
+
+// The smallest rectangle holding both.
+inline Rect bounding(const Rect& a, const Rect& b) {
+    const int x1 = a.x < b.x ? a.x : b.x, y1 = a.y < b.y ? a.y : b.y;
+    const int x2 = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
+    const int y2 = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+inline bool contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 // The factor s = num / den between the game's logical pixels and the
@@ -89,6 +103,11 @@ struct Placement {
     Scale scale;
     int x = 0, y = 0;
     Size pixels;
+
+    // The logical pixel drawn at screen pixel (screen_x, screen_y), as a
+    // pointer position there names it.
+    int logical_x(std::int64_t screen_x) const { return scale.logical_at(screen_x - x); }
+    int logical_y(std::int64_t screen_y) const { return scale.logical_at(screen_y - y); }
 };
 // The placement of a logical `area`, laid out at `laid_out` for the screen
 // it opened on, on a screen of `screen` pixels: where that scale still gives

@@ -73,8 +73,8 @@ void HeadlessDisplay::pump(gfx::InputState& input, bool wait) {
         case Step::Kind::move:
             // A screen pixel names the logical pixel drawn there, as in
             // the window back ends: off the area in the black around it.
-            input.mouse_x = step.on_screen ? placement_.scale.logical_at(step.x - placement_.x) : step.x;
-            input.mouse_y = step.on_screen ? placement_.scale.logical_at(step.y - placement_.y) : step.y;
+            input.mouse_x = step.on_screen ? placement_.logical_x(step.x) : step.x;
+            input.mouse_y = step.on_screen ? placement_.logical_y(step.y) : step.y;
             return;
         case Step::Kind::press:
             input.left_press = true;

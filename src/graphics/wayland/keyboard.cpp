@@ -54,13 +54,6 @@ void Keyboard::enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*)
 
 void Keyboard::leave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) { static_cast<Keyboard*>(data)->stop_repeat(); }
 
-std::vector<std::int8_t> Keyboard::codes_of(std::uint32_t code) const {
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, code);
-    char text[16] = {};
-    xkb_state_key_get_utf8(state_, code, text, sizeof text);
-    return xkb::key_codes(sym, text);
-}
-
 void Keyboard::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
     auto* k = static_cast<Keyboard*>(data);
     if (k->state_ == nullptr) return;
@@ -69,7 +62,7 @@ void Keyboard::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::
         if (code == k->held_) k->stop_repeat();
         return;
     }
-    const std::vector<std::int8_t> codes = k->codes_of(code);
+    const std::vector<std::int8_t> codes = xkb::key_codes(k->state_, code);
     if (!codes.empty()) k->queue_->push_keys(codes);
     k->stop_repeat();
     if (k->rate_ > 0 && !codes.empty() && xkb_keymap_key_repeats(k->keymap_, code) != 0) k->start_repeat(code);
@@ -112,7 +105,7 @@ void Keyboard::repeat() {
     std::uint64_t periods = 0;
     if (timer_ < 0 || ::read(timer_, &periods, sizeof periods) != sizeof periods) return;
     if (held_ == 0 || state_ == nullptr) return;
-    const std::vector<std::int8_t> codes = codes_of(held_);
+    const std::vector<std::int8_t> codes = xkb::key_codes(state_, held_);
     for (std::uint64_t i = 0; i < periods && i < 64; ++i) queue_->push_keys(codes);
 }
 

@@ -7,7 +7,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "graphics/input_queue.h"
 
@@ -34,7 +33,6 @@ private:
     // The held key `code` repeats after the delay, at the rate.
     void start_repeat(std::uint32_t code);
     void stop_repeat();
-    std::vector<std::int8_t> codes_of(std::uint32_t key) const;
 
     wl_keyboard* keyboard_ = nullptr;
     InputQueue* queue_ = nullptr;

@@ -83,10 +83,11 @@ bool Outputs::has_scale(int scale) const {
                        [&](const auto& out) { return out->done && out->scale == scale; });
 }
 
-Size Outputs::most_pixels() const {
+Size Outputs::most_pixels(const std::vector<wl_output*>& among) const {
     Size most;
     for (const auto& out : outputs_) {
         if (!out->done) continue;
+        if (!among.empty() && std::find(among.begin(), among.end(), out->output) == among.end()) continue;
         most = {std::max(most.width, out->pixels.width), std::max(most.height, out->pixels.height)};
     }
     return most;

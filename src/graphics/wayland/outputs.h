@@ -38,10 +38,11 @@ public:
     Output* find(wl_output* output);
     // The output a new window is likely to appear on: the first described.
     const Output* first() const;
-    // Whether an output has this whole scale; the most pixels one has
-    // across and down (none while no output is described).
+    // Whether an output has this whole scale; the most pixels one of
+    // `among` (of all, where it is empty) has across and down (none while
+    // no such output is described).
     bool has_scale(int scale) const;
-    Size most_pixels() const;
+    Size most_pixels(const std::vector<wl_output*>& among = {}) const;
     // Called after an output's description changed (its done event).
     std::function<void(const Output&)> on_change;
 

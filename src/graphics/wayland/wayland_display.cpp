@@ -168,8 +168,8 @@ private:
     void pointer_at(double sx, double sy, bool press) {
         const Scale units = window_.pixels_per_unit();
         const auto to_pixel = [&](double v) { return static_cast<std::int64_t>(v * units.num / units.den); };
-        const int x = placement_.scale.logical_at(to_pixel(sx) - placement_.x);
-        const int y = placement_.scale.logical_at(to_pixel(sy) - placement_.y);
+        const int x = placement_.logical_x(to_pixel(sx));
+        const int y = placement_.logical_y(to_pixel(sy));
         if (press) {
             queue_.push_press(x, y);
         } else {

@@ -74,16 +74,7 @@ void Window::close() {
     if (connection_ != nullptr && connection_->is_open()) connection_->flush();
 }
 
-Size Window::room() const {
-    if (on_.empty()) return connection_->outputs.most_pixels();
-    Size most;
-    for (wl_output* output : on_) {
-        if (const Output* out = connection_->outputs.find(output); out != nullptr && out->done) {
-            most = {std::max(most.width, out->pixels.width), std::max(most.height, out->pixels.height)};
-        }
-    }
-    return most;
-}
+Size Window::room() const { return connection_->outputs.most_pixels(on_); }
 
 int Window::whole_scale() const {
     const Size most = room();

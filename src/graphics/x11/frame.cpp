@@ -9,21 +9,11 @@ namespace {
 
 constexpr std::size_t kMostRects = 32;
 
-bool contains(const Rect& outer, const Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
 bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 }  // namespace
-
-Rect bounding(const Rect& a, const Rect& b) {
-    const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
-    return {x1, y1, std::max(a.x + a.w, b.x + b.w) - x1, std::max(a.y + a.h, b.y + b.h) - y1};
-}
 
 void Frame::add(Rect r, Size size) {
     r = clipped(r, size);

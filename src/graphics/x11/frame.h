@@ -11,9 +11,6 @@
 
 namespace gfx::x11 {
 
-// The smallest rectangle holding both.
-Rect bounding(const Rect& a, const Rect& b);
-
 // Grows `r` by each rectangle of `rects` that `joins(that, r)`, taking it
 // out, until none left joins the grown one; returns the grown rectangle.
 template <class Joins>

@@ -28,7 +28,6 @@ public:
     void release();
     PixelBuffer pixels() const { return {pixels_, size_.width, size_.height, size_.width}; }
     Size size() const { return size_; }
-    bool shared() const { return segment_ != 0; }
     // Puts the rectangles (window pixels) on the window.
     void put(const Rect* rects, int count);
 

@@ -35,10 +35,7 @@ std::vector<std::int8_t> Keyboard::codes(std::uint8_t keycode, std::uint16_t sta
     // places (NumLock among them where the keymap puts it); the group
     // stands in bits 13 and 14.
     xkb_state_update_mask(state_, state & 0xFFu, 0, 0, 0, 0, (state >> 13) & 3u);
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
-    char text[16] = {};
-    xkb_state_key_get_utf8(state_, keycode, text, sizeof text);
-    return xkb::key_codes(sym, text);
+    return xkb::key_codes(state_, keycode);
 }
 
 }  // namespace gfx::x11

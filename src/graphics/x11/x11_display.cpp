@@ -248,17 +248,17 @@ private:
         }
         case XCB_BUTTON_PRESS: {
             const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(event);
-            if (e.detail == 1) queue_.push_press(x11::logical_x(placement_, e.event_x), x11::logical_y(placement_, e.event_y));
+            if (e.detail == 1) queue_.push_press(placement_.logical_x(e.event_x), placement_.logical_y(e.event_y));
             return;
         }
         case XCB_MOTION_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-            queue_.push_move(x11::logical_x(placement_, e.event_x), x11::logical_y(placement_, e.event_y));
+            queue_.push_move(placement_.logical_x(e.event_x), placement_.logical_y(e.event_y));
             return;
         }
         case XCB_ENTER_NOTIFY: {
             const auto& e = reinterpret_cast<const xcb_enter_notify_event_t&>(event);
-            queue_.push_move(x11::logical_x(placement_, e.event_x), x11::logical_y(placement_, e.event_y));
+            queue_.push_move(placement_.logical_x(e.event_x), placement_.logical_y(e.event_y));
             return;
         }
         case XCB_CLIENT_MESSAGE:
@@ -337,7 +337,7 @@ private:
         const Size size = image_.size();
         if (p != nullptr && p->same_screen != 0 && p->win_x >= 0 && p->win_y >= 0 && p->win_x < size.width &&
             p->win_y < size.height) {
-            queue_.push_move(x11::logical_x(placement_, p->win_x), x11::logical_y(placement_, p->win_y));
+            queue_.push_move(placement_.logical_x(p->win_x), placement_.logical_y(p->win_y));
         }
         std::free(p);
     }
@@ -359,7 +359,7 @@ private:
         if (connection_.window_manager) return;
         const Rect box = window_.box();
         const x11::Monitor* m = monitors_.of_window(box);
-        if (m != nullptr && (m->box.x != box.x || m->box.y != box.y || m->box.w != box.w || m->box.h != box.h)) {
+        if (m != nullptr && m->box != box) {
             window_.place(m->box);
             placing_ = true;
             flush();

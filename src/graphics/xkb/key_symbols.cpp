@@ -53,4 +53,10 @@ std::vector<std::int8_t> key_codes(xkb_keysym_t sym, const char* utf8) {
     return codes;
 }
 
+std::vector<std::int8_t> key_codes(xkb_state* state, xkb_keycode_t key) {
+    char text[16] = {};
+    xkb_state_key_get_utf8(state, key, text, sizeof text);
+    return key_codes(xkb_state_key_get_one_sym(state, key), text);
+}
+
 }  // namespace gfx::xkb

@@ -15,5 +15,8 @@ namespace gfx::xkb {
 // arrows, Home, End, PgUp, PgDn, Ins, Del and F1-F10 (the keypad's as its
 // printed keys with NumLock off), printable ASCII as itself.
 std::vector<std::int8_t> key_codes(xkb_keysym_t sym, const char* utf8);
+// The codes of key `key` (an XKB keycode) in `state`, its modifiers as
+// they stand: its symbol and text there, as above.
+std::vector<std::int8_t> key_codes(xkb_state* state, xkb_keycode_t key);
 
 }  // namespace gfx::xkb
